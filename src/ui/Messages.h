@@ -1,0 +1,98 @@
+#pragma once
+// Window message numbers and parameter types. The numbers are Win32's, so
+// that the program's own messages (1025, 1145, 3090, ...) and the system
+// ones keep their values and meaning.
+
+#include <cstdint>
+
+namespace warden {
+
+using WParam = uintptr_t;
+using LParam = intptr_t;
+using LResult = intptr_t;
+
+// A window's identity for messages: never reused within a process, 0 = none.
+using WindowHandle = uint32_t;
+
+inline constexpr uint32_t WM_CREATE = 0x0001;
+inline constexpr uint32_t WM_DESTROY = 0x0002;
+inline constexpr uint32_t WM_MOVE = 0x0003;
+inline constexpr uint32_t WM_SIZE = 0x0005;
+inline constexpr uint32_t WM_ACTIVATE = 0x0006;
+inline constexpr uint32_t WM_SETFOCUS = 0x0007;
+inline constexpr uint32_t WM_KILLFOCUS = 0x0008;
+inline constexpr uint32_t WM_PAINT = 0x000F;
+inline constexpr uint32_t WM_CLOSE = 0x0010;
+inline constexpr uint32_t WM_QUIT = 0x0012;
+inline constexpr uint32_t WM_SHOWWINDOW = 0x0018;
+inline constexpr uint32_t WM_GETMINMAXINFO = 0x0024;
+inline constexpr uint32_t WM_CONTEXTMENU = 0x007B;
+inline constexpr uint32_t WM_DISPLAYCHANGE = 0x007E;
+inline constexpr uint32_t WM_NCDESTROY = 0x0082;
+inline constexpr uint32_t WM_KEYDOWN = 0x0100;
+inline constexpr uint32_t WM_KEYUP = 0x0101;
+inline constexpr uint32_t WM_CHAR = 0x0102;
+inline constexpr uint32_t WM_SYSKEYDOWN = 0x0104;
+inline constexpr uint32_t WM_SYSKEYUP = 0x0105;
+inline constexpr uint32_t WM_SYSCOMMAND = 0x0112;
+inline constexpr uint32_t WM_TIMER = 0x0113;
+inline constexpr uint32_t WM_MOUSEMOVE = 0x0200;
+inline constexpr uint32_t WM_LBUTTONDOWN = 0x0201;
+inline constexpr uint32_t WM_LBUTTONUP = 0x0202;
+inline constexpr uint32_t WM_LBUTTONDBLCLK = 0x0203;
+inline constexpr uint32_t WM_RBUTTONDOWN = 0x0204;
+inline constexpr uint32_t WM_RBUTTONUP = 0x0205;
+inline constexpr uint32_t WM_MOUSEWHEEL = 0x020A;
+inline constexpr uint32_t WM_POWERBROADCAST = 0x0218;
+inline constexpr uint32_t WM_MOUSEHOVER = 0x02A1;
+inline constexpr uint32_t WM_MOUSELEAVE = 0x02A3;
+inline constexpr uint32_t WM_DPICHANGED = 0x02E0;
+inline constexpr uint32_t WM_USER = 0x0400;
+
+// The menu window posts this with wParam = a MenuCmd* (see CMenuWnd.h).
+inline constexpr uint32_t WM_MENUCLICK = WM_USER + 121;
+
+inline constexpr WParam SC_CLOSE = 0xF060;
+inline constexpr WParam SC_MINIMIZE = 0xF020;
+inline constexpr WParam SC_MAXIMIZE = 0xF030;
+inline constexpr WParam SC_RESTORE = 0xF120;
+
+// Key state bits of mouse messages' wParam.
+inline constexpr WParam MK_LBUTTON = 0x0001;
+inline constexpr WParam MK_RBUTTON = 0x0002;
+inline constexpr WParam MK_SHIFT = 0x0004;
+inline constexpr WParam MK_CONTROL = 0x0008;
+
+// Virtual-key codes the library itself reacts to.
+inline constexpr uint32_t VK_BACK = 0x08;
+inline constexpr uint32_t VK_TAB = 0x09;
+inline constexpr uint32_t VK_RETURN = 0x0D;
+inline constexpr uint32_t VK_SHIFT = 0x10;
+inline constexpr uint32_t VK_CONTROL = 0x11;
+inline constexpr uint32_t VK_ESCAPE = 0x1B;
+inline constexpr uint32_t VK_SPACE = 0x20;
+inline constexpr uint32_t VK_END = 0x23;
+inline constexpr uint32_t VK_HOME = 0x24;
+inline constexpr uint32_t VK_LEFT = 0x25;
+inline constexpr uint32_t VK_UP = 0x26;
+inline constexpr uint32_t VK_RIGHT = 0x27;
+inline constexpr uint32_t VK_DOWN = 0x28;
+inline constexpr uint32_t VK_DELETE = 0x2E;
+
+// Dialog results.
+inline constexpr uint32_t IDOK = 1;
+inline constexpr uint32_t IDCANCEL = 2;
+
+inline constexpr LParam MakeLParam(int low, int high) {
+    return static_cast<LParam>(static_cast<uint32_t>(static_cast<uint16_t>(low)) |
+                               (static_cast<uint32_t>(static_cast<uint16_t>(high)) << 16));
+}
+// Signed coordinates packed by MakeLParam.
+inline constexpr int LParamX(LParam l) {
+    return static_cast<int16_t>(l & 0xFFFF);
+}
+inline constexpr int LParamY(LParam l) {
+    return static_cast<int16_t>((l >> 16) & 0xFFFF);
+}
+
+}  // namespace warden
