@@ -9,7 +9,7 @@
 #include "platform/Event.h"
 #include "transport/CHidConnection.h"
 #include "transport/CSlotTable.h"
-#include "transport/IMessageTarget.h"
+#include "ui/MessageTarget.h"
 
 namespace warden {
 
@@ -20,26 +20,27 @@ inline constexpr uint32_t kDiscoveryPeriodMs = 100;
 class CDeviceDiscovery {
 public:
     // `slots` and `target` must outlive the object.
-    CDeviceDiscovery(CSlotTable& slots, IMessageTarget& target);
+    CDeviceDiscovery(CSlotTable& slots, MessageTarget& target);
     CDeviceDiscovery(const CDeviceDiscovery&) = delete;
     CDeviceDiscovery& operator=(const CDeviceDiscovery&) = delete;
 
     // One pass: arrivals (only while some slot is free), the product-named
     // registered message after the first pass that enumerated, then the
-    // presence checks. Returns false when the interfaces could not be
-    // enumerated; the thread then ends.
-    bool RunPass();
+    // presence checks. Every send gives up when `abort` fires, so a stop
+    // never waits on the main window. Returns false when the interfaces
+    // could not be enumerated; the thread then ends.
+    bool RunPass(Event* abort = nullptr);
 
     // The thread body: passes every 100 ms until `stop` is set; every wait
     // ends at once when it is. Traces "抓取设备线程设定退出" when stopped.
     void Run(Event& stop);
 
 private:
-    bool ClaimNewInterfaces();
-    void CheckPresence();
+    bool ClaimNewInterfaces(Event* abort);
+    void CheckPresence(Event* abort);
 
     CSlotTable& m_slots;
-    IMessageTarget& m_target;
+    MessageTarget& m_target;
     CHidConnection m_connection;
     bool m_firstPass = true;
 };
