@@ -1,0 +1,136 @@
+#include "devices/PadLightingSteps.h"
+
+#include <algorithm>
+
+#include "devices/LightingTables.h"
+
+namespace warden::padlighting {
+
+namespace {
+
+constexpr uint8_t kPairRippleLength = 8;
+constexpr uint8_t kColourfulStep = 12;
+constexpr uint8_t kWaveStep = 7;
+
+// The phase step shared by the effects: forward with a direction, back
+// without, wrapping within `limit`.
+void AdvancePhase(uint8_t& phase, bool forward, uint8_t limit) {
+    if (forward) {
+        phase = static_cast<uint8_t>(phase + 1) >= limit ? 0 : static_cast<uint8_t>(phase + 1);
+    } else {
+        const auto back = static_cast<uint8_t>(phase - 1);
+        phase = back >= limit ? static_cast<uint8_t>(limit - 1) : back;
+    }
+}
+
+uint8_t Brightness(const LightInfoRecord& light) {
+    return lighting::kBrightnessLevels[std::min<size_t>(light.light,
+                                                        lighting::kBrightnessLevels.size() - 1)];
+}
+
+uint32_t Packed(lighting::Rgb colour, uint8_t level) {
+    return ZoneColour{colour.red, colour.green, colour.blue, level}.Packed();
+}
+
+// Rotates the first `length` ripple bytes by one place: with `forward`
+// byte i + 1 takes byte i and byte 0 the last one.
+void Rotate(std::array<uint8_t, LightingEngine::kRippleLength>& ripple, size_t length,
+            bool forward) {
+    if (forward) {
+        std::rotate(ripple.begin(), ripple.begin() + static_cast<ptrdiff_t>(length - 1),
+                    ripple.begin() + static_cast<ptrdiff_t>(length));
+    } else {
+        std::rotate(ripple.begin(), ripple.begin() + 1,
+                    ripple.begin() + static_cast<ptrdiff_t>(length));
+    }
+}
+
+// Counter, pressed zones and rotation, shared by both chases.
+void MoveChase(LightingEngine& engine, PadLightingState& state, size_t rippleLength, bool forward) {
+    if (state.chaseCounter >= 2) {
+        state.chaseCounter = 0;
+        LightPressedZones(engine);
+        Rotate(engine.Ripple(), rippleLength, forward);
+    }
+    ++state.chaseCounter;
+}
+
+// The colour of the chase at this place: the light colour, or the next
+// wheel colour; a zone keeps `own` while the chase's lead place is lit.
+lighting::Rgb ChaseColour(LightingEngine& engine, PadLightingState& state, size_t ownZone) {
+    const LightInfoRecord& light = engine.Settings();
+    if (light.multiColor == 0) return {light.red, light.green, light.blue};
+    state.phase = static_cast<uint8_t>(state.phase + kColourfulStep);
+    const uint8_t k = state.phase >= kWheelLength ? state.phase - kWheelLength : state.phase;
+    const auto& intensity = engine.KeyIntensities();
+    const size_t zones = engine.ZoneCount();
+    const size_t lead = light.fx != 0 ? 0 : (zones > 0 ? zones - 1 : 0);
+    if (lead < intensity.size() && intensity[lead] != 0) {
+        const ZoneColour own = engine.Zone(ownZone);
+        return {own.c1, own.c2, own.c3};
+    }
+    return lighting::kColourWheel[k];
+}
+
+uint8_t FadedLevel(const LightInfoRecord& light, uint8_t intensity) {
+    return static_cast<uint8_t>(Brightness(light) * intensity / 256);
+}
+
+}  // namespace
+
+void LightPressedZones(LightingEngine& engine) {
+    auto& ripple = engine.Ripple();
+    auto& intensity = engine.KeyIntensities();
+    const size_t count = std::min(engine.ZoneCount(), ripple.size());
+    for (size_t i = 0; i < count; ++i) {
+        if (ripple[i] != 0) intensity[i] = 255;
+    }
+}
+
+void StepChasePairs(LightingEngine& engine, PadLightingState& state) {
+    const LightInfoRecord light = engine.Settings();
+    AdvancePhase(state.phase, light.fx != 0, kWheelLength);
+    MoveChase(engine, state, kPairRippleLength, light.fx == 0);
+    const size_t zones = engine.ZoneCount();
+    for (uint8_t p = 0; p < kPairCount; ++p) {
+        engine.FadeKey(p, true);
+        const lighting::Rgb colour = ChaseColour(engine, state, kPairs[p][0]);
+        const uint8_t level = FadedLevel(light, engine.KeyIntensities()[p]);
+        for (uint8_t zone : kPairs[p]) {
+            if (zone < zones) engine.SetZoneColour(zone, Packed(colour, level));
+        }
+    }
+}
+
+void StepChaseAll(LightingEngine& engine, PadLightingState& state) {
+    const LightInfoRecord light = engine.Settings();
+    AdvancePhase(state.phase, light.fx != 0, kWheelLength);
+    MoveChase(engine, state, LightingEngine::kRippleLength, light.fx != 0);
+    const size_t zones = std::min(engine.ZoneCount(), LightingEngine::kReactiveKeys);
+    for (size_t i = 0; i < zones; ++i) {
+        engine.FadeKey(i, true);
+        const lighting::Rgb colour = ChaseColour(engine, state, i);
+        engine.SetZoneColour(i, Packed(colour, FadedLevel(light, engine.KeyIntensities()[i])));
+    }
+}
+
+void StepWave(LightingEngine& engine, PadLightingState& state) {
+    const LightInfoRecord light = engine.Settings();
+    const size_t zones = engine.ZoneCount();
+    if (light.multiColor == 0) {
+        for (size_t i = 0; i < zones; ++i) {
+            engine.SetZoneColour(i,
+                                 Packed({light.red, light.green, light.blue}, Brightness(light)));
+        }
+        return;
+    }
+    AdvancePhase(state.phase, light.fx != 0, kWheelLength);
+    unsigned k = state.phase + 1u;
+    for (size_t i = 0; i < zones; ++i) {
+        if (k >= kWheelLength) k -= kWheelLength;
+        engine.SetZoneColour(i, Packed(lighting::kColourWheel[k], Brightness(light)));
+        k += kWaveStep;
+    }
+}
+
+}  // namespace warden::padlighting

@@ -1,0 +1,41 @@
+#pragma once
+// The lighting steps of the mousepad (and the headset): the chase effects
+// that run the ripple row through zone pairs or all zones, and the wave.
+// They work on a device's LightingEngine with a small state of their own;
+// lighting thread only.
+
+#include <cstdint>
+
+#include "devices/LightingEngine.h"
+
+namespace warden {
+
+struct PadLightingState {
+    uint8_t phase = 0;
+    uint8_t chaseCounter = 0;  // 0..2, shared by both chases
+};
+
+namespace padlighting {
+
+inline constexpr uint8_t kWheelLength = 192;
+inline constexpr uint8_t kPairCount = 7;
+// The zone pairs of StepChasePairs, which light together.
+inline constexpr uint8_t kPairs[kPairCount][2] = {{1, 14}, {2, 13}, {3, 12}, {4, 11},
+                                                  {5, 10}, {6, 9},  {7, 8}};
+
+// Intensity 255 for each zone below the zone count (and the 23 places of
+// the ripple row) whose ripple byte is set.
+void LightPressedZones(LightingEngine& engine);
+
+// Effect 7: a lit place runs through the first 8 ripple places, lighting
+// the zone pairs, which then fade; colours from the wheel when colourful.
+void StepChasePairs(LightingEngine& engine, PadLightingState& state);
+// Effect 6: the same over all 23 ripple places and every zone.
+void StepChaseAll(LightingEngine& engine, PadLightingState& state);
+// Effect 0 with MultiColor set: the colour wheel runs along the zones, 7
+// entries apart. Without MultiColor the zones take the light colour at the
+// current brightness (the wave curve belongs to the lighting engine).
+void StepWave(LightingEngine& engine, PadLightingState& state);
+
+}  // namespace padlighting
+}  // namespace warden

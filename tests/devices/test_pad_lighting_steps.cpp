@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "devices/LightingTables.h"
+#include "devices/PadLightingSteps.h"
+
+namespace warden {
+namespace {
+
+class PadSteps : public ::testing::Test {
+protected:
+    PadSteps() {
+        m_engine.SetZoneCount(15);
+        m_engine.Settings() = {7, 4, 2, 0, 0, 10, 20, 30};
+        m_engine.Ripple()[0] = 1;  // seeded as the device seeds it
+    }
+    uint8_t Level(size_t zone) { return m_engine.Zone(zone).level; }
+
+    LightingEngine m_engine;
+    PadLightingState m_state;
+};
+
+TEST_F(PadSteps, PairsChaseMovesEverySecondStepAndLightsThePairs) {
+    padlighting::StepChasePairs(m_engine, m_state);
+    padlighting::StepChasePairs(m_engine, m_state);
+    EXPECT_EQ(Level(1), 0) << "nothing lit before the row first moves";
+    EXPECT_EQ(m_engine.Ripple()[0], 1);
+
+    padlighting::StepChasePairs(m_engine, m_state);
+    EXPECT_EQ(m_engine.Ripple()[1], 1) << "moved forward with direction 0";
+    EXPECT_EQ(m_engine.KeyIntensities()[0], 215);
+    EXPECT_EQ(Level(1), 255 * 215 / 256);
+    EXPECT_EQ(Level(14), Level(1)) << "both zones of the pair";
+    EXPECT_EQ(m_engine.Zone(1).c1, 10);
+
+    padlighting::StepChasePairs(m_engine, m_state);
+    EXPECT_EQ(m_engine.Ripple()[1], 1) << "no move on the step between";
+    padlighting::StepChasePairs(m_engine, m_state);
+    EXPECT_EQ(m_engine.Ripple()[2], 1);
+    EXPECT_EQ(m_engine.KeyIntensities()[1], 215) << "pair 1 lights";
+    EXPECT_LT(m_engine.KeyIntensities()[0], 215) << "pair 0 fades";
+}
+
+TEST_F(PadSteps, PairsChaseRunsBackwardWithADirection) {
+    m_engine.Settings().fx = 1;
+    for (int i = 0; i < 3; ++i) padlighting::StepChasePairs(m_engine, m_state);
+    EXPECT_EQ(m_engine.Ripple()[7], 1) << "the first 8 places rotate backward";
+}
+
+TEST_F(PadSteps, AllZonesChaseCoversTheWholeRow) {
+    m_engine.Settings().fx = 0;
+    for (int i = 0; i < 3; ++i) padlighting::StepChaseAll(m_engine, m_state);
+    EXPECT_EQ(m_engine.Ripple()[22], 1) << "direction 0 rotates backward over 23 places";
+    EXPECT_EQ(Level(0), 255 * 215 / 256);
+    EXPECT_EQ(Level(1), 0);
+}
+
+TEST_F(PadSteps, ColourfulWaveRunsTheWheelSevenApart) {
+    m_engine.Settings().multiColor = 1;
+    m_engine.Settings().fx = 1;
+    padlighting::StepWave(m_engine, m_state);
+    const auto wheel = [](size_t k) { return lighting::kColourWheel[k]; };
+    EXPECT_EQ(m_engine.Zone(0).c1, wheel(2).red) << "phase 1, zone 0 at phase + 1";
+    EXPECT_EQ(m_engine.Zone(1).c2, wheel(9).green);
+    EXPECT_EQ(m_engine.Zone(0).level, 255);
+}
+
+TEST_F(PadSteps, PressedZonesStayWithinTheZones) {
+    m_engine.SetZoneCount(3);
+    m_engine.Ripple().fill(1);
+    padlighting::LightPressedZones(m_engine);
+    EXPECT_EQ(m_engine.KeyIntensities()[2], 255);
+    EXPECT_EQ(m_engine.KeyIntensities()[3], 0);
+}
+
+}  // namespace
+}  // namespace warden
