@@ -11,7 +11,9 @@ using lighting::Rgb;
 namespace {
 
 // Profile values come from files the user can edit: clamp them to the tables.
-size_t TableIndex(uint8_t setting, size_t size) { return std::min<size_t>(setting, size - 1); }
+size_t TableIndex(uint8_t setting, size_t size) {
+    return std::min<size_t>(setting, size - 1);
+}
 
 // The frame has no lock: the lighting thread writes it while the UI shows it
 // and the synchronised lighting sets zones. Each zone is one relaxed word, so
@@ -28,13 +30,17 @@ ZoneColour LoadZone(const ZoneColour& zone) {
 
 }  // namespace
 
-void LightingEngine::SetZoneCount(size_t count) { m_zones.assign(count, ZoneColour{}); }
+void LightingEngine::SetZoneCount(size_t count) {
+    m_zones.assign(count, ZoneColour{});
+}
 
 void LightingEngine::SetZoneColour(size_t zone, uint32_t packed) {
     if (zone < m_zones.size()) StoreZone(m_zones[zone], ZoneColour::FromPacked(packed));
 }
 
-uint32_t LightingEngine::GetZoneColour(size_t zone) const { return Zone(zone).Packed(); }
+uint32_t LightingEngine::GetZoneColour(size_t zone) const {
+    return Zone(zone).Packed();
+}
 
 ZoneColour LightingEngine::Zone(size_t zone) const {
     return zone < m_zones.size() ? LoadZone(m_zones[zone]) : ZoneColour{};
@@ -67,7 +73,8 @@ void LightingEngine::AdvancePhase(uint8_t limit) {
 }
 
 Rgb LightingEngine::CurrentColour(bool fixedColours) const {
-    if (fixedColours) return lighting::kFixedColours[m_colourIndex % lighting::kFixedColours.size()];
+    if (fixedColours)
+        return lighting::kFixedColours[m_colourIndex % lighting::kFixedColours.size()];
     if (m_settings.multiColor != 0) {
         return lighting::kColourWheel[m_colourIndex % lighting::kColourWheel.size()];
     }
@@ -100,8 +107,12 @@ void LightingEngine::Flash(uint8_t indexStep, uint8_t indexLimit, bool fixedColo
     }
 }
 
-void LightingEngine::StepBreathing() { Breathe(16, 192, false); }
-void LightingEngine::StepBreathingFour() { Breathe(1, 3, true); }
+void LightingEngine::StepBreathing() {
+    Breathe(16, 192, false);
+}
+void LightingEngine::StepBreathingFour() {
+    Breathe(1, 3, true);
+}
 void LightingEngine::StepStatic() {
     Fill({m_settings.red, m_settings.green, m_settings.blue}, BrightnessLevel());
 }
@@ -109,9 +120,15 @@ void LightingEngine::StepSpectrum() {
     AdvancePhase(192);
     Fill(lighting::kColourWheel[m_phase], BrightnessLevel());
 }
-void LightingEngine::StepFlash() { Flash(16, 191, false); }
-void LightingEngine::StepFlashFour() { Flash(1, 3, true); }
-void LightingEngine::StepOff() { Fill({0, 0, 0}, 0); }
+void LightingEngine::StepFlash() {
+    Flash(16, 191, false);
+}
+void LightingEngine::StepFlashFour() {
+    Flash(1, 3, true);
+}
+void LightingEngine::StepOff() {
+    Fill({0, 0, 0}, 0);
+}
 
 void LightingEngine::FadeKey(size_t key, bool modeFlag) {
     if (key >= kReactiveKeys) return;

@@ -37,7 +37,7 @@ inline constexpr std::array<uint8_t, 128> kBreathingCurve = [] {
 }();
 
 inline constexpr std::array<uint8_t, 32> kWheelRise{
-    1,  3,  5,  7,  10, 14, 18, 22, 26, 32, 38, 44, 50, 57, 65, 73,
+    1,  3,  5,  7,   10,  14,  18,  22,  26,  32,  38,  44,  50,  57,  65,  73,
     81, 89, 99, 109, 119, 129, 140, 152, 164, 176, 188, 200, 213, 227, 241, 255};
 inline constexpr std::array<uint8_t, 32> kWheelFall{
     248, 234, 220, 206, 194, 182, 170, 158, 146, 134, 124, 114, 104, 94, 85, 77,
@@ -61,7 +61,7 @@ inline constexpr std::array<Rgb, 193> kColourWheel = [] {
     return wheel;
 }();
 
-inline constexpr std::array<Rgb, 4> kFixedColours{
-    Rgb{0, 255, 180}, Rgb{0, 255, 0}, Rgb{255, 255, 255}, Rgb{255, 0, 0}};
+inline constexpr std::array<Rgb, 4> kFixedColours{Rgb{0, 255, 180}, Rgb{0, 255, 0},
+                                                  Rgb{255, 255, 255}, Rgb{255, 0, 0}};
 
 }  // namespace warden::lighting
