@@ -93,6 +93,7 @@ TEST_F(LightingPasses, CustomPlayerRestartsAtTheFirstStepWhenTheListShrinks) {
     const std::vector<LightEffectStep> two{{.mode = 1, .time = 0}, {.mode = 1, .time = 0}};
     m_engine.RunCustomPass(two);
     m_clock.Advance(1);
+    m_engine.RunCustomPass(two);
     ASSERT_EQ(m_engine.CustomStepIndex(), 1u) << "step 0 ran out after 1 ms";
     const std::vector<LightEffectStep> one{{.mode = 1, .red = 5, .time = 100}};
     m_engine.RunCustomPass(one);
