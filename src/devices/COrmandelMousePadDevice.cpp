@@ -75,27 +75,29 @@ void COrmandelMousePadDevice::InitLayout() {
 
 int COrmandelMousePadDevice::ReloadLighting() {
     const LightInfoRecord light = m_profile.GetLightInfo();
-    m_engine.Settings() = light;
+    m_engine.SetSettings(light);
     m_block = padblock::WithLight(m_block, light);
     if (m_effect != light.selectItem) {
-        // A chase always starts from one lit place of the ripple row.
-        m_engine.ClearReactive();
-        m_engine.Ripple()[0] = 1;
         m_effect = light.selectItem;
+        m_restartChase.store(true);
     }
-    {
-        ScopedLock lock(m_zoneLock);
-        const std::vector<LightZoneRecord> zones = m_profile.GetLightList();
-        for (size_t i = 0; i < m_zoneSettings.size(); ++i) {
-            m_zoneSettings[i] = i < zones.size() ? zones[i] : LightZoneRecord{};
-        }
-    }
+    ReplaceZoneSettings(m_profile.GetLightList());
     m_profile.LoadLightConfig(m_profile.GetLightConfigPath());
     {
         ScopedLock lock(m_effectLock);
         m_effectSteps = m_profile.GetEffectSteps();
+        m_engine.RestartCustomPlayer();
     }
+    WakeLighting();
     return 1;
+}
+
+void COrmandelMousePadDevice::ApplyPostedLighting() {
+    // A chase always starts from one lit place of the ripple row.
+    if (m_restartChase.exchange(false)) {
+        m_engine.ClearReactive();
+        m_engine.Ripple()[0] = 1;
+    }
 }
 
 void COrmandelMousePadDevice::OnConnected() {
@@ -219,7 +221,7 @@ void COrmandelMousePadDevice::SetLightInfo(uint32_t word1, uint32_t word2, uint3
 }
 
 std::array<uint32_t, 3> COrmandelMousePadDevice::GetLightInfo() const {
-    const LightInfoRecord& light = m_engine.Settings();
+    const LightInfoRecord light = m_engine.Settings();
     return {light.Word1(), light.Word2(), light.Word3()};
 }
 
@@ -235,7 +237,7 @@ void COrmandelMousePadDevice::StepChaseAll() {
     padlighting::StepChaseAll(m_engine, m_padState);
 }
 
-bool COrmandelMousePadDevice::IsCustomEffect() const {
+bool COrmandelMousePadDevice::PlaysCustomEffect() const {
     const uint8_t effect = m_engine.Settings().selectItem;
     return effect == kCustom || effect >= padblock::kBuiltInEffects;
 }
@@ -271,15 +273,9 @@ void COrmandelMousePadDevice::StepEffect() {
     }
 }
 
-void COrmandelMousePadDevice::RunZonePass() {
-    if (IsCustomEffect()) PlayCustomEffect();
-}
-
-void COrmandelMousePadDevice::PlayCustomEffect() {
-    // Without steps there is nothing to play: the preview goes dark. The
-    // step player of the lighting engine plays a list of steps.
-    ScopedLock lock(m_effectLock);
-    if (m_effectSteps.empty()) StepOff();
+bool COrmandelMousePadDevice::EffectIsStill() const {
+    const uint8_t effect = m_engine.Settings().selectItem;
+    return effect == kStatic || effect == kOff;
 }
 
 }  // namespace warden

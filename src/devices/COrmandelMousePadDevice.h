@@ -4,6 +4,7 @@
 // settings block in the pad's memory.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 #include "devices/COrmandelUSBDevice.h"
@@ -69,19 +70,19 @@ public:
 
 protected:
     void StepEffect() override;
-    void RunZonePass() override;
-    bool CountsSystemTicks() const override { return false; }
+    bool EffectIsStill() const override;
+    bool PlaysCustomEffect() const override;
+    void ApplyPostedLighting() override;
+    uint32_t TickMs() const override { return 1; }
 
 private:
-    bool IsCustomEffect() const;
-    void PlayCustomEffect();
-
     CBasicProfiledata m_profile;
     bool m_profileRefused = false;
     padblock::Block m_block{};
     PadLightingState m_padState;
     int m_activeSlot = 0;
     int m_effect = -1;  // the effect the reactive state was seeded for
+    std::atomic<bool> m_restartChase{false};
 };
 
 }  // namespace warden

@@ -11,6 +11,7 @@ namespace {
 constexpr uint8_t kPairRippleLength = 8;
 constexpr uint8_t kColourfulStep = 12;
 constexpr uint8_t kWaveStep = 7;
+constexpr uint8_t kWaveCurveLength = lighting::kWaveCurve.size();
 
 // The phase step shared by the effects: forward with a direction, back
 // without, wrapping within `limit`.
@@ -21,15 +22,6 @@ void AdvancePhase(uint8_t& phase, bool forward, uint8_t limit) {
         const auto back = static_cast<uint8_t>(phase - 1);
         phase = back >= limit ? static_cast<uint8_t>(limit - 1) : back;
     }
-}
-
-uint8_t Brightness(const LightInfoRecord& light) {
-    return lighting::kBrightnessLevels[std::min<size_t>(light.light,
-                                                        lighting::kBrightnessLevels.size() - 1)];
-}
-
-uint32_t Packed(lighting::Rgb colour, uint8_t level) {
-    return ZoneColour{colour.red, colour.green, colour.blue, level}.Packed();
 }
 
 // Rotates the first `length` ripple bytes by one place: with `forward`
@@ -56,9 +48,10 @@ void MoveChase(LightingEngine& engine, PadLightingState& state, size_t rippleLen
 }
 
 // The colour of the chase at this place: the light colour, or the next
-// wheel colour; a zone keeps `own` while the chase's lead place is lit.
+// wheel colour; a zone keeps `ownZone`'s colour while the chase's lead
+// place is lit.
 lighting::Rgb ChaseColour(LightingEngine& engine, PadLightingState& state, size_t ownZone) {
-    const LightInfoRecord& light = engine.Settings();
+    const LightInfoRecord& light = engine.StepSettings();
     if (light.multiColor == 0) return {light.red, light.green, light.blue};
     state.phase = static_cast<uint8_t>(state.phase + kColourfulStep);
     const uint8_t k = state.phase >= kWheelLength ? state.phase - kWheelLength : state.phase;
@@ -72,8 +65,8 @@ lighting::Rgb ChaseColour(LightingEngine& engine, PadLightingState& state, size_
     return lighting::kColourWheel[k];
 }
 
-uint8_t FadedLevel(const LightInfoRecord& light, uint8_t intensity) {
-    return static_cast<uint8_t>(Brightness(light) * intensity / 256);
+uint8_t FadedLevel(const LightingEngine& engine, uint8_t intensity) {
+    return static_cast<uint8_t>(engine.BrightnessLevel() * intensity / 256);
 }
 
 }  // namespace
@@ -88,47 +81,47 @@ void LightPressedZones(LightingEngine& engine) {
 }
 
 void StepChasePairs(LightingEngine& engine, PadLightingState& state) {
-    const LightInfoRecord light = engine.Settings();
+    const LightInfoRecord& light = engine.BeginStep();
     AdvancePhase(state.phase, light.fx != 0, kWheelLength);
     MoveChase(engine, state, kPairRippleLength, light.fx == 0);
     const size_t zones = engine.ZoneCount();
     for (uint8_t p = 0; p < kPairCount; ++p) {
         engine.FadeKey(p, true);
         const lighting::Rgb colour = ChaseColour(engine, state, kPairs[p][0]);
-        const uint8_t level = FadedLevel(light, engine.KeyIntensities()[p]);
+        const uint8_t level = FadedLevel(engine, engine.KeyIntensities()[p]);
         for (uint8_t zone : kPairs[p]) {
-            if (zone < zones) engine.SetZoneColour(zone, Packed(colour, level));
+            if (zone < zones) engine.SetZone(zone, colour, level);
         }
     }
 }
 
 void StepChaseAll(LightingEngine& engine, PadLightingState& state) {
-    const LightInfoRecord light = engine.Settings();
+    const LightInfoRecord& light = engine.BeginStep();
     AdvancePhase(state.phase, light.fx != 0, kWheelLength);
     MoveChase(engine, state, LightingEngine::kRippleLength, light.fx != 0);
     const size_t zones = std::min(engine.ZoneCount(), LightingEngine::kReactiveKeys);
     for (size_t i = 0; i < zones; ++i) {
         engine.FadeKey(i, true);
         const lighting::Rgb colour = ChaseColour(engine, state, i);
-        engine.SetZoneColour(i, Packed(colour, FadedLevel(light, engine.KeyIntensities()[i])));
+        engine.SetZone(i, colour, FadedLevel(engine, engine.KeyIntensities()[i]));
     }
 }
 
 void StepWave(LightingEngine& engine, PadLightingState& state) {
-    const LightInfoRecord light = engine.Settings();
-    const size_t zones = engine.ZoneCount();
-    if (light.multiColor == 0) {
-        for (size_t i = 0; i < zones; ++i) {
-            engine.SetZoneColour(i,
-                                 Packed({light.red, light.green, light.blue}, Brightness(light)));
-        }
-        return;
-    }
-    AdvancePhase(state.phase, light.fx != 0, kWheelLength);
+    const LightInfoRecord& light = engine.BeginStep();
+    const bool colourful = light.multiColor != 0;
+    const uint8_t length = colourful ? kWheelLength : kWaveCurveLength;
+    AdvancePhase(state.phase, light.fx != 0, length);
     unsigned k = state.phase + 1u;
-    for (size_t i = 0; i < zones; ++i) {
-        if (k >= kWheelLength) k -= kWheelLength;
-        engine.SetZoneColour(i, Packed(lighting::kColourWheel[k], Brightness(light)));
+    for (size_t i = 0; i < engine.ZoneCount(); ++i) {
+        if (k >= length) k -= length;
+        if (colourful) {
+            engine.SetZone(i, lighting::kColourWheel[k], engine.BrightnessLevel());
+        } else {
+            const auto level =
+                static_cast<uint8_t>(engine.BrightnessLevel() * lighting::kWaveCurve[k] / 256);
+            engine.SetZone(i, {light.red, light.green, light.blue}, level);
+        }
         k += kWaveStep;
     }
 }

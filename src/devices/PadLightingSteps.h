@@ -32,9 +32,8 @@ void LightPressedZones(LightingEngine& engine);
 void StepChasePairs(LightingEngine& engine, PadLightingState& state);
 // Effect 6: the same over all 23 ripple places and every zone.
 void StepChaseAll(LightingEngine& engine, PadLightingState& state);
-// Effect 0 with MultiColor set: the colour wheel runs along the zones, 7
-// entries apart. Without MultiColor the zones take the light colour at the
-// current brightness (the wave curve belongs to the lighting engine).
+// Effect 0: with MultiColor the colour wheel runs along the zones, 7
+// entries apart; without, the light colour at the levels of the wave curve.
 void StepWave(LightingEngine& engine, PadLightingState& state);
 
 }  // namespace padlighting

@@ -10,10 +10,16 @@ class PadSteps : public ::testing::Test {
 protected:
     PadSteps() {
         m_engine.SetZoneCount(15);
-        m_engine.Settings() = {7, 4, 2, 0, 0, 10, 20, 30};
+        Set([](LightInfoRecord& light) { light = {7, 4, 2, 0, 0, 10, 20, 30}; });
         m_engine.Ripple()[0] = 1;  // seeded as the device seeds it
     }
     uint8_t Level(size_t zone) { return m_engine.Zone(zone).level; }
+    template <typename Change>
+    void Set(Change change) {
+        LightInfoRecord light = m_engine.Settings();
+        change(light);
+        m_engine.SetSettings(light);
+    }
 
     LightingEngine m_engine;
     PadLightingState m_state;
@@ -41,13 +47,13 @@ TEST_F(PadSteps, PairsChaseMovesEverySecondStepAndLightsThePairs) {
 }
 
 TEST_F(PadSteps, PairsChaseRunsBackwardWithADirection) {
-    m_engine.Settings().fx = 1;
+    Set([](LightInfoRecord& light) { light.fx = 1; });
     for (int i = 0; i < 3; ++i) padlighting::StepChasePairs(m_engine, m_state);
     EXPECT_EQ(m_engine.Ripple()[7], 1) << "the first 8 places rotate backward";
 }
 
 TEST_F(PadSteps, AllZonesChaseCoversTheWholeRow) {
-    m_engine.Settings().fx = 0;
+    Set([](LightInfoRecord& light) { light.fx = 0; });
     for (int i = 0; i < 3; ++i) padlighting::StepChaseAll(m_engine, m_state);
     EXPECT_EQ(m_engine.Ripple()[22], 1) << "direction 0 rotates backward over 23 places";
     EXPECT_EQ(Level(0), 255 * 215 / 256);
@@ -55,13 +61,23 @@ TEST_F(PadSteps, AllZonesChaseCoversTheWholeRow) {
 }
 
 TEST_F(PadSteps, ColourfulWaveRunsTheWheelSevenApart) {
-    m_engine.Settings().multiColor = 1;
-    m_engine.Settings().fx = 1;
+    Set([](LightInfoRecord& light) {
+        light.multiColor = 1;
+        light.fx = 1;
+    });
     padlighting::StepWave(m_engine, m_state);
     const auto wheel = [](size_t k) { return lighting::kColourWheel[k]; };
     EXPECT_EQ(m_engine.Zone(0).c1, wheel(2).red) << "phase 1, zone 0 at phase + 1";
     EXPECT_EQ(m_engine.Zone(1).c2, wheel(9).green);
     EXPECT_EQ(m_engine.Zone(0).level, 255);
+}
+
+TEST_F(PadSteps, PlainWaveFollowsTheWaveCurve) {
+    Set([](LightInfoRecord& light) { light.fx = 1; });
+    padlighting::StepWave(m_engine, m_state);
+    EXPECT_EQ(m_engine.Zone(0).level, 255 * lighting::kWaveCurve[2] / 256);
+    EXPECT_EQ(m_engine.Zone(1).level, 255 * lighting::kWaveCurve[9] / 256);
+    EXPECT_EQ(m_engine.Zone(1).c3, 30);
 }
 
 TEST_F(PadSteps, PressedZonesStayWithinTheZones) {
