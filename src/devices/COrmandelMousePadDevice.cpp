@@ -55,9 +55,9 @@ void COrmandelMousePadDevice::BindLayout() {
 }
 
 void COrmandelMousePadDevice::InitLayout() {
+    // A skin without the named picture keeps its buttons on the page.
     CControlUI* picture = FindNamedControl(*this, kPictureName);
-    if (picture == nullptr) return;
-    ForEachPictureButton(*picture, [this](CControlUI& button) {
+    ForEachPictureButton(picture != nullptr ? *picture : *this, [this](CControlUI& button) {
         for (const std::string& text : {button.GetName(), button.GetUserData()}) {
             const auto binding = SplitBindingName(text);
             if (!binding) continue;
@@ -195,7 +195,7 @@ void COrmandelMousePadDevice::LoadPanelLists() {
 }
 
 void COrmandelMousePadDevice::LightPressedKeys() {
-    padlighting::LightPressedZones(m_engine);
+    chasesteps::LightPressedZones(m_engine);
 }
 
 std::string COrmandelMousePadDevice::GetProfileFile() {
@@ -226,15 +226,15 @@ std::array<uint32_t, 3> COrmandelMousePadDevice::GetLightInfo() const {
 }
 
 void COrmandelMousePadDevice::StepWave() {
-    padlighting::StepWave(m_engine, m_padState);
+    chasesteps::StepWave(m_engine, m_chaseState);
 }
 
 void COrmandelMousePadDevice::StepChasePairs() {
-    padlighting::StepChasePairs(m_engine, m_padState);
+    chasesteps::StepChasePairs(m_engine, m_chaseState);
 }
 
 void COrmandelMousePadDevice::StepChaseAll() {
-    padlighting::StepChaseAll(m_engine, m_padState);
+    chasesteps::StepChaseAll(m_engine, m_chaseState);
 }
 
 bool COrmandelMousePadDevice::PlaysCustomEffect() const {

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "devices/COrmandelUSBDevice.h"
-#include "devices/PadLightingSteps.h"
+#include "devices/ChaseSteps.h"
 #include "devices/PadSettingsBlock.h"
 #include "profiles/BasicProfiledata.h"
 
@@ -79,7 +79,7 @@ private:
     CBasicProfiledata m_profile;
     bool m_profileRefused = false;
     padblock::Block m_block{};
-    PadLightingState m_padState;
+    ChaseState m_chaseState;
     int m_activeSlot = 0;
     int m_effect = -1;  // the effect the reactive state was seeded for
     std::atomic<bool> m_restartChase{false};

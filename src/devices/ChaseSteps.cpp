@@ -1,16 +1,17 @@
-#include "devices/PadLightingSteps.h"
+#include "devices/ChaseSteps.h"
 
 #include <algorithm>
 
 #include "devices/LightingTables.h"
 
-namespace warden::padlighting {
+namespace warden::chasesteps {
 
 namespace {
 
 constexpr uint8_t kPairRippleLength = 8;
 constexpr uint8_t kColourfulStep = 12;
 constexpr uint8_t kWaveStep = 7;
+constexpr uint8_t kNoZone = 0xFF;
 constexpr uint8_t kWaveCurveLength = lighting::kWaveCurve.size();
 
 // The phase step shared by the effects: forward with a direction, back
@@ -38,7 +39,7 @@ void Rotate(std::array<uint8_t, LightingEngine::kRippleLength>& ripple, size_t l
 }
 
 // Counter, pressed zones and rotation, shared by both chases.
-void MoveChase(LightingEngine& engine, PadLightingState& state, size_t rippleLength, bool forward) {
+void MoveChase(LightingEngine& engine, ChaseState& state, size_t rippleLength, bool forward) {
     if (state.chaseCounter >= 2) {
         state.chaseCounter = 0;
         LightPressedZones(engine);
@@ -50,7 +51,7 @@ void MoveChase(LightingEngine& engine, PadLightingState& state, size_t rippleLen
 // The colour of the chase at this place: the light colour, or the next
 // wheel colour; a zone keeps `ownZone`'s colour while the chase's lead
 // place is lit.
-lighting::Rgb ChaseColour(LightingEngine& engine, PadLightingState& state, size_t ownZone) {
+lighting::Rgb ChaseColour(LightingEngine& engine, ChaseState& state, size_t ownZone) {
     const LightInfoRecord& light = engine.StepSettings();
     if (light.multiColor == 0) return {light.red, light.green, light.blue};
     state.phase = static_cast<uint8_t>(state.phase + kColourfulStep);
@@ -80,7 +81,7 @@ void LightPressedZones(LightingEngine& engine) {
     }
 }
 
-void StepChasePairs(LightingEngine& engine, PadLightingState& state) {
+void StepChasePairs(LightingEngine& engine, ChaseState& state) {
     const LightInfoRecord& light = engine.BeginStep();
     AdvancePhase(state.phase, light.fx != 0, kWheelLength);
     MoveChase(engine, state, kPairRippleLength, light.fx == 0);
@@ -95,7 +96,7 @@ void StepChasePairs(LightingEngine& engine, PadLightingState& state) {
     }
 }
 
-void StepChaseAll(LightingEngine& engine, PadLightingState& state) {
+void StepChaseAll(LightingEngine& engine, ChaseState& state) {
     const LightInfoRecord& light = engine.BeginStep();
     AdvancePhase(state.phase, light.fx != 0, kWheelLength);
     MoveChase(engine, state, LightingEngine::kRippleLength, light.fx != 0);
@@ -107,7 +108,40 @@ void StepChaseAll(LightingEngine& engine, PadLightingState& state) {
     }
 }
 
-void StepWave(LightingEngine& engine, PadLightingState& state) {
+void StepGroupChase(LightingEngine& engine, ChaseState& state) {
+    // Zone groups of the mouse picture; numbers past the zone count skip.
+    static constexpr std::array<std::array<uint8_t, 3>, 9> kGroups{{
+        {0, 18, kNoZone},
+        {1, 17, kNoZone},
+        {2, 16, kNoZone},
+        {3, 15, kNoZone},
+        {4, 14, kNoZone},
+        {5, 13, kNoZone},
+        {6, 12, kNoZone},
+        {7, 9, 11},
+        {8, 9, 10},
+    }};
+    const LightInfoRecord& light = engine.BeginStep();
+    AdvancePhase(state.phase, light.fx != 0, kWheelLength);
+    engine.LightPressedKeys();
+    engine.ShiftRipple(light.fx != 0);
+    const size_t zones = engine.ZoneCount();
+    for (size_t g = 0; g < kGroups.size(); ++g) {
+        engine.FadeKey(g, true);
+        lighting::Rgb colour{light.red, light.green, light.blue};
+        if (light.multiColor != 0) {
+            state.phase = static_cast<uint8_t>(state.phase + kColourfulStep);
+            colour = lighting::kColourWheel[state.phase >= kWheelLength ? state.phase - kWheelLength
+                                                                        : state.phase];
+        }
+        const uint8_t level = FadedLevel(engine, engine.KeyIntensities()[g]);
+        for (uint8_t zone : kGroups[g]) {
+            if (zone < zones) engine.SetZone(zone, colour, level);
+        }
+    }
+}
+
+void StepWave(LightingEngine& engine, ChaseState& state) {
     const LightInfoRecord& light = engine.BeginStep();
     const bool colourful = light.multiColor != 0;
     const uint8_t length = colourful ? kWheelLength : kWaveCurveLength;
@@ -126,4 +160,4 @@ void StepWave(LightingEngine& engine, PadLightingState& state) {
     }
 }
 
-}  // namespace warden::padlighting
+}  // namespace warden::chasesteps

@@ -1,6 +1,6 @@
 #pragma once
-// The lighting steps of the mousepad (and the headset): the chase effects
-// that run the ripple row through zone pairs or all zones, and the wave.
+// The preview steps of the mouse, mousepad and headset: the chases that run
+// a lit place of the ripple row through groups of zones, and the wave.
 // They work on a device's LightingEngine with a small state of their own;
 // lighting thread only.
 
@@ -10,12 +10,12 @@
 
 namespace warden {
 
-struct PadLightingState {
+struct ChaseState {
     uint8_t phase = 0;
     uint8_t chaseCounter = 0;  // 0..2, shared by both chases
 };
 
-namespace padlighting {
+namespace chasesteps {
 
 inline constexpr uint8_t kWheelLength = 192;
 inline constexpr uint8_t kPairCount = 7;
@@ -29,12 +29,15 @@ void LightPressedZones(LightingEngine& engine);
 
 // Effect 7: a lit place runs through the first 8 ripple places, lighting
 // the zone pairs, which then fade; colours from the wheel when colourful.
-void StepChasePairs(LightingEngine& engine, PadLightingState& state);
+void StepChasePairs(LightingEngine& engine, ChaseState& state);
 // Effect 6: the same over all 23 ripple places and every zone.
-void StepChaseAll(LightingEngine& engine, PadLightingState& state);
+void StepChaseAll(LightingEngine& engine, ChaseState& state);
+// The mouse's effect 5: the lit place runs through the 23 ripple places;
+// while it is at place g below 9, zone group g lights and then fades.
+void StepGroupChase(LightingEngine& engine, ChaseState& state);
 // Effect 0: with MultiColor the colour wheel runs along the zones, 7
 // entries apart; without, the light colour at the levels of the wave curve.
-void StepWave(LightingEngine& engine, PadLightingState& state);
+void StepWave(LightingEngine& engine, ChaseState& state);
 
-}  // namespace padlighting
+}  // namespace chasesteps
 }  // namespace warden

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "devices/ChaseSteps.h"
 #include "devices/LightingTables.h"
-#include "devices/PadLightingSteps.h"
 
 namespace warden {
 namespace {
@@ -22,25 +22,25 @@ protected:
     }
 
     LightingEngine m_engine;
-    PadLightingState m_state;
+    ChaseState m_state;
 };
 
 TEST_F(PadSteps, PairsChaseMovesEverySecondStepAndLightsThePairs) {
-    padlighting::StepChasePairs(m_engine, m_state);
-    padlighting::StepChasePairs(m_engine, m_state);
+    chasesteps::StepChasePairs(m_engine, m_state);
+    chasesteps::StepChasePairs(m_engine, m_state);
     EXPECT_EQ(Level(1), 0) << "nothing lit before the row first moves";
     EXPECT_EQ(m_engine.Ripple()[0], 1);
 
-    padlighting::StepChasePairs(m_engine, m_state);
+    chasesteps::StepChasePairs(m_engine, m_state);
     EXPECT_EQ(m_engine.Ripple()[1], 1) << "moved forward with direction 0";
     EXPECT_EQ(m_engine.KeyIntensities()[0], 215);
     EXPECT_EQ(Level(1), 255 * 215 / 256);
     EXPECT_EQ(Level(14), Level(1)) << "both zones of the pair";
     EXPECT_EQ(m_engine.Zone(1).c1, 10);
 
-    padlighting::StepChasePairs(m_engine, m_state);
+    chasesteps::StepChasePairs(m_engine, m_state);
     EXPECT_EQ(m_engine.Ripple()[1], 1) << "no move on the step between";
-    padlighting::StepChasePairs(m_engine, m_state);
+    chasesteps::StepChasePairs(m_engine, m_state);
     EXPECT_EQ(m_engine.Ripple()[2], 1);
     EXPECT_EQ(m_engine.KeyIntensities()[1], 215) << "pair 1 lights";
     EXPECT_LT(m_engine.KeyIntensities()[0], 215) << "pair 0 fades";
@@ -48,13 +48,13 @@ TEST_F(PadSteps, PairsChaseMovesEverySecondStepAndLightsThePairs) {
 
 TEST_F(PadSteps, PairsChaseRunsBackwardWithADirection) {
     Set([](LightInfoRecord& light) { light.fx = 1; });
-    for (int i = 0; i < 3; ++i) padlighting::StepChasePairs(m_engine, m_state);
+    for (int i = 0; i < 3; ++i) chasesteps::StepChasePairs(m_engine, m_state);
     EXPECT_EQ(m_engine.Ripple()[7], 1) << "the first 8 places rotate backward";
 }
 
 TEST_F(PadSteps, AllZonesChaseCoversTheWholeRow) {
     Set([](LightInfoRecord& light) { light.fx = 0; });
-    for (int i = 0; i < 3; ++i) padlighting::StepChaseAll(m_engine, m_state);
+    for (int i = 0; i < 3; ++i) chasesteps::StepChaseAll(m_engine, m_state);
     EXPECT_EQ(m_engine.Ripple()[22], 1) << "direction 0 rotates backward over 23 places";
     EXPECT_EQ(Level(0), 255 * 215 / 256);
     EXPECT_EQ(Level(1), 0);
@@ -65,7 +65,7 @@ TEST_F(PadSteps, ColourfulWaveRunsTheWheelSevenApart) {
         light.multiColor = 1;
         light.fx = 1;
     });
-    padlighting::StepWave(m_engine, m_state);
+    chasesteps::StepWave(m_engine, m_state);
     const auto wheel = [](size_t k) { return lighting::kColourWheel[k]; };
     EXPECT_EQ(m_engine.Zone(0).c1, wheel(2).red) << "phase 1, zone 0 at phase + 1";
     EXPECT_EQ(m_engine.Zone(1).c2, wheel(9).green);
@@ -74,7 +74,7 @@ TEST_F(PadSteps, ColourfulWaveRunsTheWheelSevenApart) {
 
 TEST_F(PadSteps, PlainWaveFollowsTheWaveCurve) {
     Set([](LightInfoRecord& light) { light.fx = 1; });
-    padlighting::StepWave(m_engine, m_state);
+    chasesteps::StepWave(m_engine, m_state);
     EXPECT_EQ(m_engine.Zone(0).level, 255 * lighting::kWaveCurve[2] / 256);
     EXPECT_EQ(m_engine.Zone(1).level, 255 * lighting::kWaveCurve[9] / 256);
     EXPECT_EQ(m_engine.Zone(1).c3, 30);
@@ -83,7 +83,7 @@ TEST_F(PadSteps, PlainWaveFollowsTheWaveCurve) {
 TEST_F(PadSteps, PressedZonesStayWithinTheZones) {
     m_engine.SetZoneCount(3);
     m_engine.Ripple().fill(1);
-    padlighting::LightPressedZones(m_engine);
+    chasesteps::LightPressedZones(m_engine);
     EXPECT_EQ(m_engine.KeyIntensities()[2], 255);
     EXPECT_EQ(m_engine.KeyIntensities()[3], 0);
 }
