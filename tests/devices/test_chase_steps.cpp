@@ -80,6 +80,23 @@ TEST_F(PadSteps, PlainWaveFollowsTheWaveCurve) {
     EXPECT_EQ(m_engine.Zone(1).c3, 30);
 }
 
+TEST_F(PadSteps, MouseChaseRunsThroughTheZoneGroups) {
+    m_engine.SetZoneCount(19);
+    Set([](LightInfoRecord& light) {
+        light.selectItem = 5;
+        light.fx = 1;
+    });
+    chasesteps::StepGroupChase(m_engine, m_state);
+    EXPECT_EQ(Level(0), 255 * 215 / 256) << "group 0 lights on the first step";
+    EXPECT_EQ(Level(18), Level(0));
+    EXPECT_EQ(Level(1), 0);
+    chasesteps::StepGroupChase(m_engine, m_state);
+    EXPECT_EQ(Level(1), 255 * 215 / 256) << "then group 1";
+    EXPECT_EQ(Level(17), Level(1));
+    EXPECT_EQ(Level(0), 255 * 175 / 256) << "while group 0 fades";
+    EXPECT_EQ(m_engine.Zone(1).c1, 10) << "the light colour when not colourful";
+}
+
 TEST_F(PadSteps, PressedZonesStayWithinTheZones) {
     m_engine.SetZoneCount(3);
     m_engine.Ripple().fill(1);

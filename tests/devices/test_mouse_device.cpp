@@ -263,6 +263,26 @@ TEST_F(Mouse, MacroKeysWithoutTheirMacroReturnToTheirDefault) {
     EXPECT_EQ(m_device->GetKeyList()[3].Assignment(), 0x101000u);
 }
 
+TEST_F(Mouse, PreviewButtonsAndLogoShowTheirZones) {
+    ASSERT_EQ(m_device->GetPreviewButtons().size(), 6u);
+    m_device->SetLogoZone(2);
+    m_device->SetZoneColour(2, 0x80302010u);  // red 0x10, green 0x20, blue 0x30
+    m_device->SetLightOutputEnabled(false);
+    m_device->SelectSettingsPage(1);  // the page with the light picture
+    EXPECT_TRUE(Control<COptionUI>("mouse_device_seting_option_1", "Option")->IsSelected());
+    m_device->ShowLighting();
+    const auto* preview = static_cast<test::TestKeyButton*>(m_device->GetPreviewButtons()[2]);
+    EXPECT_EQ(preview->colour, 0x302010u) << "red in the low byte, whatever the output flag";
+    EXPECT_EQ(preview->level, 0x80u);
+    const auto* logo = Control<test::TestKeyButton>("mouse_logo", "Control");
+    EXPECT_EQ(logo->updates, 0) << "hidden on the other page";
+    m_device->SelectSettingsPage(0);
+    m_device->ShowLighting();
+    EXPECT_EQ(logo->colour, 0x302010u);
+    EXPECT_EQ(m_device->GetZoneControls()[2], m_device->GetPreviewButtons()[2])
+        << "its user data also made it zone control 2";
+}
+
 TEST_F(Mouse, PointerControlsApplyAtOnce) {
     Connect();
     m_device->SetPointerPrecision(false);
