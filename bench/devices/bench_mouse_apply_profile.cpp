@@ -30,9 +30,11 @@ COrmandelMouseDevice::ImageWriter ImageOf(size_t size, bool shoot) {
         if (channel.ReadInfo(info) != kResultOk) return -1;
         const std::vector<uint8_t> image(
             shoot ? size : size_t{info.MacroUnits()} * DeviceInfoBlock::kMacroUnitBytes, 0x5A);
-        return RunConfigTransaction(channel, [&] {
-            return shoot ? channel.WriteShootImage(image) : channel.WriteMacroImage(image);
-        }) == kResultOk
+        return RunConfigTransaction(channel,
+                                    [&] {
+                                        return shoot ? channel.WriteShootImage(image)
+                                                     : channel.WriteMacroImage(image);
+                                    }) == kResultOk
                    ? 0
                    : -1;
     };
@@ -89,9 +91,9 @@ void BM_MouseApplyProfile(benchmark::State& state) {
         frames = rig.mouse->Firmware().FrameCount() - before;
     }
     state.counters["frames"] = static_cast<double>(frames);
-    state.counters["per_frame"] = benchmark::Counter(
-        static_cast<double>(frames) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_frame"] =
+        benchmark::Counter(static_cast<double>(frames) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_MouseApplyProfile)->Unit(benchmark::kMicrosecond);
 
