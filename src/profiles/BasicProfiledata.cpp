@@ -3,8 +3,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/JsonFile.h"
 #include "platform/Trace.h"
-#include "profiles/JsonFile.h"
 
 namespace warden {
 namespace fs = std::filesystem;
