@@ -30,7 +30,6 @@ ZoneColour LoadZone(const ZoneColour& zone) {
 
 }  // namespace
 
-
 void LightingEngine::SetZoneCount(size_t count) {
     m_zones.assign(count, ZoneColour{});
     m_zoneState.assign(count, ZoneState{});
