@@ -4,6 +4,7 @@
 #include <mutex>
 #include <vector>
 
+#include "emulator/CTypist.h"
 #include "emulator/CVirtualDevice.h"
 #include "emulator/EmulatedKinds.h"
 #include "platform/Trace.h"
@@ -18,6 +19,8 @@ struct EmulationSession {
     std::mutex lock;
     std::shared_ptr<EmulatedHidBackend> backend;
     std::vector<std::unique_ptr<CVirtualDevice>> devices;
+    // Types on the emulated keyboard, so that reactive lighting has presses.
+    std::unique_ptr<CTypist> typist;
 };
 
 EmulationSession& Session() {
@@ -48,6 +51,12 @@ bool StartEmulation(std::string_view kinds, std::string* error) {
     std::lock_guard lock(session.lock);
     session.backend = backend;
     session.devices = std::move(devices);
+    for (const auto& device : session.devices) {
+        if (device->Kind() == EmulatedKind::Keyboard) {
+            session.typist = std::make_unique<CTypist>(
+                *device, device->Firmware().InfoBlock().bytes[DeviceInfoBlock::kKeyPositionsByte]);
+        }
+    }
     SetHidBackend(backend);
     return true;
 }
@@ -57,6 +66,7 @@ void StopEmulation() {
     std::lock_guard lock(session.lock);
     if (!session.backend) return;
     SetHidBackend(nullptr);
+    session.typist.reset();
     session.devices.clear();
     session.backend.reset();
 }
