@@ -12,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "emulator/EmulatedImages.h"
 #include "emulator/FaultPlan.h"
 #include "emulator/FirmwareConfig.h"
 #include "transport/CommandFrame.h"
@@ -59,6 +60,11 @@ public:
     std::vector<uint8_t> KeyTable() const;
     std::vector<uint8_t> MacroMemory() const;
     std::vector<uint8_t> ShootMemory() const;
+    // The records of the last macro / shoot image, decoded at the EndConfig
+    // after it was written; none when it did not decode.
+    std::vector<PackedMacroRecord> MacroImage() const;
+    std::vector<PackedMacroRecord> ShootImage() const;
+    size_t MalformedImageCount() const;
     std::vector<uint8_t> LightBuffer() const;
     bool InConfig() const;
     // Completed BeginConfig / EndConfig pairs.
@@ -90,6 +96,7 @@ private:
     std::vector<uint8_t> m_macroMemory;
     std::vector<uint8_t> m_shootMemory;
     std::vector<uint8_t> m_lightBuffer;
+    EmulatedImages m_images;
     std::vector<Frame> m_received;
     std::vector<std::vector<uint8_t>> m_lightReports;
     std::deque<std::pair<Fault, uint32_t>> m_faults;  // fault, frames counted so far
