@@ -64,12 +64,12 @@ bool IsPlainFileName(std::string_view name) {
 }
 
 fs::path MacroFilePath(const fs::path& folder, std::string_view guid) {
-    if (!IsPlainFileName(guid)) return {};
+    if (folder.empty() || !IsPlainFileName(guid)) return {};
     return folder / (std::string(guid) + std::string(kMacroFileExtension));
 }
 
 fs::path MacroListPath(const fs::path& folder) {
-    return folder / kMacroListFileName;
+    return folder.empty() ? fs::path() : folder / kMacroListFileName;
 }
 
 std::vector<MacroListEntry> LoadMacroList(const fs::path& folder) {

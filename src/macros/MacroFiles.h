@@ -41,7 +41,9 @@ std::vector<MacroListEntry> MacroListEntries(const Json::Value& root);
 // separator or NUL, not "." or "..", at most 200 bytes.
 bool IsPlainFileName(std::string_view name);
 // folder/<guid>.mac; an empty path when `guid` is not a plain name, so that
-// a hand-edited list can never reach outside the folder.
+// a hand-edited list can never reach outside the folder. Both paths are
+// empty for an empty folder (a device without a user folder), never
+// relative to the working directory.
 std::filesystem::path MacroFilePath(const std::filesystem::path& folder, std::string_view guid);
 std::filesystem::path MacroListPath(const std::filesystem::path& folder);
 

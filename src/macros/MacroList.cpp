@@ -16,6 +16,7 @@ namespace {
 // The list file as it stands, for a read-modify-write. A corrupt file is set
 // aside first and the list starts empty; false when that failed.
 bool OpenListForChange(const fs::path& folder, Json::Value& root) {
+    if (folder.empty()) return false;
     const fs::path path = MacroListPath(folder);
     StoredJson stored = ReadStoredJson(path, IsMacroListShape);
     if (!SetAsideIfCorrupt(stored, path)) return false;
@@ -44,14 +45,16 @@ std::string FreeMacroName(const std::vector<MacroListEntry>& entries) {
     }
 }
 
-// An identifier that no entry uses and no file in the folder carries.
+// An identifier that no entry uses and no file in the folder carries. Time
+// stamps never repeat within a run, so the search ends; a folder that cannot
+// be inspected takes the next one and lets the write decide.
 std::string FreeIdentifier(const fs::path& folder, const std::vector<MacroListEntry>& entries) {
     for (;;) {
         std::string guid = MakeTimeStampName();
         const bool listed = std::any_of(entries.begin(), entries.end(),
                                         [&](const MacroListEntry& e) { return e.guid == guid; });
         std::error_code error;
-        if (!listed && !fs::exists(MacroFilePath(folder, guid), error) && !error) return guid;
+        if (!listed && !fs::exists(MacroFilePath(folder, guid), error)) return guid;
     }
 }
 

@@ -15,6 +15,11 @@ bool IsGun(int gun) {
     return gun >= 0 && gun < kGunCount;
 }
 
+// A gun of a folder that exists as a name; an empty folder is no folder.
+bool IsGunOf(const fs::path& folder, int gun) {
+    return IsGun(gun) && !folder.empty();
+}
+
 // Replaces the gun's file with `text`, keeping a corrupt one aside first.
 bool ReplaceGunFile(const fs::path& folder, int gun, const std::string& text) {
     const fs::path path = GunFilePath(folder, gun);
@@ -29,7 +34,7 @@ std::string GunFileName(int gun) {
 }
 
 fs::path GunFilePath(const fs::path& folder, int gun) {
-    return folder / GunFileName(gun);
+    return folder.empty() ? fs::path() : folder / GunFileName(gun);
 }
 
 MacroRecord LoadGunEvents(const fs::path& folder, int gun) {
@@ -70,7 +75,7 @@ MacroRecord BulletEvents(const BulletSettings& settings) {
 }
 
 bool SaveBullet(const fs::path& folder, int gun, int bullet, const BulletSettings& settings) {
-    if (!IsGun(gun) || bullet < 0 || bullet >= kBulletCount) return false;
+    if (!IsGunOf(folder, gun) || bullet < 0 || bullet >= kBulletCount) return false;
     const fs::path path = GunFilePath(folder, gun);
     StoredJson stored = ReadStoredJson(path, HasEventsArray);
     if (!SetAsideIfCorrupt(stored, path)) return false;
@@ -88,7 +93,7 @@ bool SaveBullet(const fs::path& folder, int gun, int bullet, const BulletSetting
 
 bool ResetGun(const fs::path& userFolder, const fs::path& defaultFolder, int gun) {
     std::string text;
-    if (!IsGun(gun) || !ReadWholeFile(GunFilePath(defaultFolder, gun), text)) {
+    if (!IsGunOf(userFolder, gun) || !ReadWholeFile(GunFilePath(defaultFolder, gun), text)) {
         Trace("default gun %d not readable; %s left as it is\n", gun, userFolder.c_str());
         return false;
     }
@@ -97,7 +102,8 @@ bool ResetGun(const fs::path& userFolder, const fs::path& defaultFolder, int gun
 
 bool ImportGun(const fs::path& folder, int gun, const fs::path& source) {
     const std::string text = readjsonFile(source);
-    if (!IsGun(gun) || ParseStoredJson(text, HasEventsArray).state != StoredJsonState::Valid) {
+    if (!IsGunOf(folder, gun) ||
+        ParseStoredJson(text, HasEventsArray).state != StoredJsonState::Valid) {
         Trace("%s is not a gun file; not imported\n", source.c_str());
         return false;
     }

@@ -31,6 +31,8 @@ struct BulletSettings {
 
 // "ShootData_<gun>.Shoot".
 std::string GunFileName(int gun);
+// folder/GunFileName(gun); empty for an empty folder. Every operation below
+// fails, touching nothing, without a folder.
 std::filesystem::path GunFilePath(const std::filesystem::path& folder, int gun);
 
 // Every event of the gun's file; empty when it is missing or corrupt.

@@ -119,6 +119,17 @@ TEST_F(ImageUpload, UnusableIdentifiersCountAsEmptyMacros) {
     EXPECT_EQ(Firmware().MacroImage(), expected);
 }
 
+TEST_F(ImageUpload, HandEditedListsBeyondFiftyStillPack) {
+    std::string list = R"({"MacroInfo":[)";
+    for (int i = 0; i < 60; ++i)
+        list += std::string(i ? "," : "") + R"({"Guid":"g","MacroName":"m"})";
+    Write("macro.config", list + "]}");
+    Write("g.mac", R"({"Events":[{"Action":"down","Button":4,"Delay":"7","Type":10}]})");
+    EXPECT_EQ(WriteMacros(m_channel, m_info, Folder()), kUploadDone);
+    const std::vector<PackedMacroRecord> expected(60, PackedMacroRecord{{7, 0x8A, 4}});
+    EXPECT_EQ(Firmware().MacroImage(), expected);
+}
+
 struct UploadFault {
     std::string name;
     Fault fault;

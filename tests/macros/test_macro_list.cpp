@@ -39,6 +39,13 @@ TEST_F(MacroList, FiftyMacrosIsTheLimitForAddAndImport) {
     EXPECT_EQ(CountFiles(".mac"), 1u);
 }
 
+TEST(MacroListWithoutFolder, NothingIsWrittenAnywhere) {
+    EXPECT_EQ(AddMacro(""), "");
+    EXPECT_EQ(RenameMacro("", 0, "x"), RenameResult::Failed);
+    EXPECT_FALSE(DeleteMacro("", 0));
+    EXPECT_FALSE(std::filesystem::exists("macro.config"));
+}
+
 TEST_F(MacroList, AddKeepsACorruptListAside) {
     Write("macro.config", "{\"MacroInfo\": [");
     EXPECT_EQ(AddMacro(Folder()), "macro_1");

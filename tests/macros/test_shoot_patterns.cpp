@@ -48,7 +48,9 @@ TEST_F(ShootPatterns, StoredValuesShowAsTheDeviceKeepsThem) {
     EXPECT_EQ(LoadBullet(Folder(), 1, 0), (BulletSettings{true, 44, false, 7, 4464}));
 }
 
-TEST_F(ShootPatterns, OutOfRangeGunOrBulletChangesNothing) {
+TEST_F(ShootPatterns, OutOfRangeGunOrBulletOrNoFolderChangesNothing) {
+    EXPECT_FALSE(SaveBullet("", 0, 0, {}));
+    EXPECT_FALSE(ResetGun("", Folder(), 0));
     EXPECT_FALSE(SaveBullet(Folder(), 4, 0, {}));
     EXPECT_FALSE(SaveBullet(Folder(), 0, 30, {}));
     EXPECT_FALSE(SaveBullet(Folder(), -1, 0, {}));
