@@ -1,6 +1,7 @@
 // Arbitrary text as macro list, macro file and gun file: each is parsed, the
 // events are packed and the image decoded again. The round trip must give
-// back exactly the packed events; nothing may crash or throw.
+// back exactly the packed events, and the quick event reader must read what
+// the general JSON reader reads; nothing may crash or throw.
 
 #include <cstddef>
 #include <cstdint>
@@ -36,7 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const warden::MacroListEntry& entry : list) warden::IsPlainFileName(entry.guid);
 
     warden::MacroRecord events;
-    warden::ParseMacroEvents(text, events);
+    const bool valid = warden::ParseMacroEvents(text, events);
+    warden::MacroRecord general;
+    if (warden::ParseMacroEventsTree(text, general) != valid || general != events) std::abort();
     warden::MacroRecord gun;
     warden::ParseGunFile(text, gun);
     // One macro per list entry, the file's events in each; and four guns.

@@ -1,5 +1,6 @@
 #include "macros/MacroFiles.h"
 
+#include "macros/QuickEventReader.h"
 #include "macros/StoredJson.h"
 #include "platform/AtomicFile.h"
 #include "platform/Trace.h"
@@ -48,6 +49,14 @@ bool ParseMacroList(const std::string& text, std::vector<MacroListEntry>& out) {
 }
 
 bool ParseMacroEvents(const std::string& text, MacroRecord& out) {
+    if (std::optional<MacroRecord> events = ReadEventsQuickly(text)) {
+        out = std::move(*events);
+        return true;
+    }
+    return ParseMacroEventsTree(text, out);
+}
+
+bool ParseMacroEventsTree(const std::string& text, MacroRecord& out) {
     const StoredJson stored = ParseStoredJson(text, HasEventsArray);
     out = EventsOf(stored.root);
     return stored.state == StoredJsonState::Valid;

@@ -31,6 +31,9 @@ struct MacroListEntry {
 // event element of the wrong type reads as zeros and a release.
 bool ParseMacroList(const std::string& text, std::vector<MacroListEntry>& out);
 bool ParseMacroEvents(const std::string& text, MacroRecord& out);
+// ParseMacroEvents through the general JSON reader only; the same result,
+// slower for long files (the fuzzers compare the two).
+bool ParseMacroEventsTree(const std::string& text, MacroRecord& out);
 bool ParseGunFile(const std::string& text, MacroRecord& out);
 
 // The entries of a parsed list file's "MacroInfo" (none when it is not an
