@@ -158,6 +158,7 @@ CEmulatedFirmware::Outcome CEmulatedFirmware::Execute(const Frame& request) {
             if (m_inConfig) ++m_transactions;
             m_endedConfig = m_inConfig;
             m_inConfig = false;
+            m_images.OnEndConfig(m_macroMemory, m_shootMemory);
             return {};
         case kCmdReadInfo:
             return ReadFrom(m_info.bytes, offset, length);
@@ -183,6 +184,7 @@ CEmulatedFirmware::Outcome CEmulatedFirmware::Execute(const Frame& request) {
             std::vector<uint8_t>& store =
                 request[kFrameCommandByte] == kCmdWriteMacroImage ? m_macroMemory : m_shootMemory;
             if (offset + length > store.size()) return Outcome{kStatusFailFE, {}};
+            m_images.OnImageFrame(request[kFrameCommandByte]);
             return WriteTo(store, offset, request);
         }
         case kCmdLinkState: {
@@ -299,6 +301,21 @@ std::vector<uint8_t> CEmulatedFirmware::MacroMemory() const {
 std::vector<uint8_t> CEmulatedFirmware::ShootMemory() const {
     std::lock_guard lock(m_mutex);
     return m_shootMemory;
+}
+
+std::vector<PackedMacroRecord> CEmulatedFirmware::MacroImage() const {
+    std::lock_guard lock(m_mutex);
+    return m_images.MacroImage();
+}
+
+std::vector<PackedMacroRecord> CEmulatedFirmware::ShootImage() const {
+    std::lock_guard lock(m_mutex);
+    return m_images.ShootImage();
+}
+
+size_t CEmulatedFirmware::MalformedImageCount() const {
+    std::lock_guard lock(m_mutex);
+    return m_images.MalformedImageCount();
 }
 
 std::vector<uint8_t> CEmulatedFirmware::LightBuffer() const {
