@@ -1,8 +1,8 @@
 // Host-side cost of writing a whole profile to the emulated mouse: the
 // settings block, the key table, a full macro memory and the four shooting
-// patterns. The bus needs at least 1 ms per frame; our own share must stay
-// under 20 microseconds a frame and 3 ms in all. A manual clock takes out
-// the 10 ms pause before each EndConfig.
+// patterns, read from their files as the program does. The bus needs at least 1 ms per frame; our
+// own share must stay under 20 microseconds a frame and 3 ms in all. A manual clock takes out the
+// 10 ms pause before each EndConfig.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -13,31 +13,35 @@
 #include <vector>
 
 #include "devices/COrmandelMouseDevice.h"
-#include "devices/ConfigTransaction.h"
 #include "emulator/CVirtualDevice.h"
+#include "macros/MacroFiles.h"
+#include "macros/MacroList.h"
+#include "macros/ShootPatterns.h"
 #include "platform/Clock.h"
 #include "platform/hid/EmulatedHidBackend.h"
 
 namespace warden {
 namespace {
 
-constexpr size_t kShootImageBytes = 2920;
+constexpr int kMacros = 10;
+constexpr int kEventsPerMacro = 100;  // 16 + 6 x 10 + 4 x 1000 = 4076 of 4096 bytes
+constexpr int kGuns = 4;
 
-// An image of `size` bytes sent in one transaction, as the image writers do.
-COrmandelMouseDevice::ImageWriter ImageOf(size_t size, bool shoot) {
-    return [size, shoot](CCommandChannel& channel, DeviceInfoBlock& info,
-                         const std::filesystem::path&) {
-        if (channel.ReadInfo(info) != kResultOk) return -1;
-        const std::vector<uint8_t> image(
-            shoot ? size : size_t{info.MacroUnits()} * DeviceInfoBlock::kMacroUnitBytes, 0x5A);
-        return RunConfigTransaction(channel,
-                                    [&] {
-                                        return shoot ? channel.WriteShootImage(image)
-                                                     : channel.WriteMacroImage(image);
-                                    }) == kResultOk
-                   ? 0
-                   : -1;
-    };
+// Macro files that fill the mouse's macro memory and the four default guns
+// (180 events each: a 2920-byte shoot image).
+bool FillUserFolder(const std::filesystem::path& folder, const std::filesystem::path& defaults) {
+    for (int m = 0; m < kMacros; ++m) {
+        if (AddMacro(folder).empty()) return false;
+        MacroRecord events;
+        for (int e = 0; e < kEventsPerMacro; ++e) {
+            events.push_back({kEventKey, e % 2 == 0, static_cast<uint8_t>(4 + e % 26), e});
+        }
+        if (!SaveMacroEvents(folder, m, events)) return false;
+    }
+    for (int gun = 0; gun < kGuns; ++gun) {
+        if (!ResetGun(folder, defaults, gun)) return false;
+    }
+    return true;
 }
 
 struct Rig {
@@ -62,13 +66,15 @@ struct Rig {
         device.SetZoneCount(6);
         device.SetDeviceFolderName("mouse");
         device.SetProfileBaseName("bench");
-        device.SetImageWriters(ImageOf(0, false), ImageOf(kShootImageBytes, true));
         if (!mouse || device.OpenCommand(slot) != 1) {
             state.SkipWithError("emulated mouse could not be opened");
             return;
         }
         device.ReadKeyLayout();
         device.LoadCurrentProfile();
+        if (!FillUserFolder(device.UserFolder(), device.DefaultFolder())) {
+            state.SkipWithError("macro and gun files could not be written");
+        }
     }
     ~Rig() {
         std::error_code ignored;

@@ -5,6 +5,7 @@
 
 #include "audio/CCircleProgressUI.h"
 #include "audio/CMpDevicePowerUI.h"
+#include "panels/CShootControlUI.h"
 #include "ui/CControlFactory.h"
 
 namespace warden {
@@ -22,7 +23,8 @@ CControlUI* Create() {
 }
 
 // In registration order; each program control class adds its row here.
-constexpr std::array<CustomControlRow, 2> kCustomControls{{
+constexpr std::array<CustomControlRow, 3> kCustomControls{{
+    {"CShootControlUI", &Create<CShootControlUI>},
     {"CMpDevicePowerUI", &Create<CMpDevicePowerUI>},
     {"CCircleProgressUI", &Create<CCircleProgressUI>},
 }};

@@ -2,11 +2,13 @@
 
 #include "devices/ChaseSteps.h"
 #include "devices/ILightPreview.h"
+#include "devices/ILightingPanel.h"
 #include "devices/MouseSettingsBlock.h"
 #include "devices/PictureBinding.h"
+#include "macros/MacroFiles.h"
+#include "platform/JsonFile.h"
 #include "platform/Text.h"
 #include "platform/Trace.h"
-#include "profiles/JsonFile.h"
 
 namespace warden {
 
@@ -35,7 +37,7 @@ void Paint(CControlUI* control, const ZoneColour& zone) {
     if (control == nullptr || !control->IsVisible()) return;
     auto* preview = static_cast<ILightPreview*>(control->GetInterface(kLightPreviewInterface));
     if (preview == nullptr) return;
-    const uint32_t colour = zone.c1 | (uint32_t{zone.c2} << 8) | (uint32_t{zone.c3} << 16);
+    const uint32_t colour = zone.red | (uint32_t{zone.green} << 8) | (uint32_t{zone.blue} << 16);
     preview->SetLightColor(colour, zone.level, true);
 }
 
@@ -261,9 +263,21 @@ void COrmandelMouseDevice::SetPageType(int type) {
 }
 
 void COrmandelMouseDevice::LoadPanelLists() {
-    m_macroList = ReadJsonValue(UserFolder() / "macro.config");
+    const std::filesystem::path folder = UserFolder();
+    m_macroList = folder.empty() ? Json::Value() : ReadJsonValue(folder / "macro.config");
+    m_macroNames.clear();
+    for (const MacroListEntry& entry : MacroListEntries(m_macroList)) {
+        m_macroNames.push_back(entry.name);
+    }
     m_defaultLightList = ReadJsonValue(DefaultFolder() / "default_light.json");
     m_lightConfig = ReadJsonValue(LightConfigPath());
+    if (auto* panel = LightingPanel()) panel->FillEffectLists(m_defaultLightList, m_lightConfig);
+}
+
+ILightingPanel* COrmandelMouseDevice::LightingPanel() {
+    CControlUI* panel = GetLightingPanel();
+    return panel ? static_cast<ILightingPanel*>(panel->GetInterface(kLightingPanelInterface))
+                 : nullptr;
 }
 
 void COrmandelMouseDevice::SetPageTab(int tab) {

@@ -11,7 +11,6 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 
 namespace warden {
 
+class ILightingPanel;
 class COptionUI;
 class CSliderUI;
 
@@ -30,14 +30,6 @@ public:
     static constexpr int kNoPosition = 126;
     static constexpr int kStageRows = 7;
     static constexpr size_t kKeyTableBytes = 512;
-
-    // Writers of the macro and shooting-pattern images (channel, information
-    // block refreshed by them, user folder) with the results of WriteMacros
-    // and WriteShootPatterns.
-    using ImageWriter =
-        std::function<int(CCommandChannel&, DeviceInfoBlock&, const std::filesystem::path&)>;
-    // The language key naming a key function (kind, high, low), or empty.
-    using FunctionNamer = std::function<std::string(uint8_t, uint8_t, uint8_t)>;
 
     COrmandelMouseDevice();
     ~COrmandelMouseDevice() override;
@@ -139,8 +131,6 @@ public:
     CMouseProfiledata& Profile() { return m_profile; }
     const std::vector<CControlUI*>& GetPreviewButtons() const { return m_previewButtons; }
     void SetLogoZone(int zone) { m_logoZone = zone; }
-    void SetImageWriters(ImageWriter macros, ImageWriter shoots);
-    void SetFunctionNamer(FunctionNamer namer) { m_functionNamer = std::move(namer); }
 
 protected:
     void StepEffect() override;
@@ -150,6 +140,7 @@ protected:
     void ApplyPostedLighting() override;
 
 private:
+    ILightingPanel* LightingPanel();
     void BindPictureButton(CControlUI& button, const BindingName& binding);
     CControlUI* Find(std::string_view name);
     CControlUI* Find(std::string_view prefix, int index);
@@ -167,7 +158,6 @@ private:
     void StoreSystemWords();
     void TakeLoadedProfile();
     int SendCurrent();
-    int MacroCount() const;
 
     CMouseProfiledata m_profile;
     bool m_profileRefused = false;
@@ -185,9 +175,7 @@ private:
     int m_effect = -1;  // the effect the reactive state was seeded for
     std::atomic<bool> m_restartChase{false};
     std::atomic<bool> m_zonesPending{false};
-    ImageWriter m_writeMacros;
-    ImageWriter m_writeShoots;
-    FunctionNamer m_functionNamer;
+    std::vector<std::string> m_macroNames;
 };
 
 }  // namespace warden

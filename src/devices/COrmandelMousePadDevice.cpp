@@ -2,9 +2,9 @@
 
 #include "devices/ConfigTransaction.h"
 #include "devices/PictureBinding.h"
+#include "platform/JsonFile.h"
 #include "platform/Text.h"
 #include "platform/Trace.h"
-#include "profiles/JsonFile.h"
 
 namespace warden {
 

@@ -61,7 +61,7 @@ lighting::Rgb ChaseColour(LightingEngine& engine, ChaseState& state, size_t ownZ
     const size_t lead = light.fx != 0 ? 0 : (zones > 0 ? zones - 1 : 0);
     if (lead < intensity.size() && intensity[lead] != 0) {
         const ZoneColour own = engine.Zone(ownZone);
-        return {own.c1, own.c2, own.c3};
+        return {own.red, own.green, own.blue};
     }
     return lighting::kColourWheel[k];
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "devices/COrmandelMouseDevice.h"
+#include "devices/ILightingPanel.h"
+#include "devices/KeyFunctionNames.h"
 #include "devices/MouseSettingsBlock.h"
 #include "platform/Trace.h"
 #include "platform/pointer/IPointerSettings.h"
@@ -72,6 +74,10 @@ COptionUI* COrmandelMouseDevice::Option(std::string_view name) {
 void COrmandelMouseDevice::ApplyProfile() {
     LoadPanelLists();
     RefreshKeyFunctionList();
+    if (ILightingPanel* panel = LightingPanel()) {
+        const auto words = GetLightInfo();
+        panel->SetLightWords(words[0], words[1], words[2]);
+    }
     for (size_t i = 0; i < m_stages.size() && i < kStageRows; ++i) {
         ShowStageEnabled(static_cast<int>(i), true);
         ShowStageSlider(static_cast<int>(i), m_stages[i].dpiX);
@@ -289,17 +295,12 @@ void COrmandelMouseDevice::SelectKey(int key) {
     COrmandelUSBDevice::SelectKey(key);
 }
 
-int COrmandelMouseDevice::MacroCount() const {
-    const Json::Value& list = m_macroList["MacroInfo"];
-    return list.isArray() ? static_cast<int>(list.size()) : 0;
-}
-
 void COrmandelMouseDevice::CheckMacroAssignments() {
     LoadPanelLists();
-    const int macros = MacroCount();
     bool changed = false;
     for (KeyAssignmentRecord& key : m_keyList) {
-        if ((key.kind == kMacroKind || key.kind == kMacroLoopKind) && key.high >= macros) {
+        if ((key.kind == kMacroKind || key.kind == kMacroLoopKind) &&
+            key.high >= m_macroNames.size()) {
             key.kind = key.defaultKind;
             key.high = key.defaultHigh;
             key.low = key.defaultLow;
@@ -317,23 +318,22 @@ void COrmandelMouseDevice::RefreshKeyFunctionList() {
     if (list != nullptr) list->RemoveAll();
     for (size_t i = 0; i < m_keyList.size(); ++i) {
         const KeyAssignmentRecord& key = m_keyList[i];
-        std::string name;
+        std::optional<std::string> function;
         if (key.kind == kGunKind && key.high < kGunCount) {
-            name = "gun_" + std::to_string(key.high + 1) + "_txt";
-        } else if (m_functionNamer) {
-            name = m_functionNamer(key.kind, key.high, key.low);
+            function = Text("gun_" + std::to_string(key.high + 1) + "_txt");
+        } else {
+            function = KeyFunctionName({key.kind, key.high, key.low}, m_macroNames, &Text);
         }
         CControlUI* button = i < m_keyButtons.size() ? m_keyButtons[i] : nullptr;
-        if (name.empty() || button == nullptr) continue;
+        if (!function || button == nullptr) continue;
         const std::string title =
             i < kMouseFactoryKeys.size() ? Text(kMouseFactoryKeys[i].name) : "";
-        const std::string function = Text(name);
-        button->SetToolTip(title + "\n" + function);
+        button->SetToolTip(title + "\n" + *function);
         if (list == nullptr) continue;
         while (list->GetCount() <= static_cast<int>(i)) list->Add(MakeKeyRow());
         auto* row = static_cast<CContainerUI*>(list->GetItemAt(static_cast<int>(i)));
         row->GetItemAt(0)->SetText(title);
-        row->GetItemAt(1)->SetText(function);
+        row->GetItemAt(1)->SetText(*function);
         row->SetVisible(button->IsVisible());
     }
 }

@@ -5,6 +5,7 @@
 #include "devices/COrmandelMouseDevice.h"
 #include "devices/ConfigTransaction.h"
 #include "devices/MouseSettingsBlock.h"
+#include "macros/ImageUpload.h"
 #include "platform/Trace.h"
 #include "profiles/KeyCodeTables.h"
 #include "ui/controls/CSliderUI.h"
@@ -14,18 +15,12 @@ namespace warden {
 namespace {
 
 constexpr uint8_t kNoSlot = 0xFF;
-constexpr int kImageNothingToDo = 0;
 
 bool LinkReady(CCommandChannel& channel) {
     return !channel.IsWireless() || channel.IsLinkUp();
 }
 
 }  // namespace
-
-void COrmandelMouseDevice::SetImageWriters(ImageWriter macros, ImageWriter shoots) {
-    m_writeMacros = std::move(macros);
-    m_writeShoots = std::move(shoots);
-}
 
 void COrmandelMouseDevice::OnConnected() {
     ReadKeyLayout();
@@ -183,13 +178,11 @@ int COrmandelMouseDevice::ReadSettingsBlock() {
 }
 
 int COrmandelMouseDevice::WriteMacros() {
-    if (!m_writeMacros) return kImageNothingToDo;
-    return m_writeMacros(m_command, m_deviceInfo, UserFolder());
+    return warden::WriteMacros(m_command, m_deviceInfo, UserFolder());
 }
 
 int COrmandelMouseDevice::WriteShootPatterns() {
-    if (!m_writeShoots) return kImageNothingToDo;
-    return m_writeShoots(m_command, m_deviceInfo, UserFolder());
+    return warden::WriteShootPatterns(m_command, m_deviceInfo, UserFolder());
 }
 
 }  // namespace warden

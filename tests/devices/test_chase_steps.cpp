@@ -36,7 +36,7 @@ TEST_F(PadSteps, PairsChaseMovesEverySecondStepAndLightsThePairs) {
     EXPECT_EQ(m_engine.KeyIntensities()[0], 215);
     EXPECT_EQ(Level(1), 255 * 215 / 256);
     EXPECT_EQ(Level(14), Level(1)) << "both zones of the pair";
-    EXPECT_EQ(m_engine.Zone(1).c1, 10);
+    EXPECT_EQ(m_engine.Zone(1).red, 10);
 
     chasesteps::StepChasePairs(m_engine, m_state);
     EXPECT_EQ(m_engine.Ripple()[1], 1) << "no move on the step between";
@@ -67,8 +67,8 @@ TEST_F(PadSteps, ColourfulWaveRunsTheWheelSevenApart) {
     });
     chasesteps::StepWave(m_engine, m_state);
     const auto wheel = [](size_t k) { return lighting::kColourWheel[k]; };
-    EXPECT_EQ(m_engine.Zone(0).c1, wheel(2).red) << "phase 1, zone 0 at phase + 1";
-    EXPECT_EQ(m_engine.Zone(1).c2, wheel(9).green);
+    EXPECT_EQ(m_engine.Zone(0).red, wheel(2).red) << "phase 1, zone 0 at phase + 1";
+    EXPECT_EQ(m_engine.Zone(1).green, wheel(9).green);
     EXPECT_EQ(m_engine.Zone(0).level, 255);
 }
 
@@ -77,7 +77,7 @@ TEST_F(PadSteps, PlainWaveFollowsTheWaveCurve) {
     chasesteps::StepWave(m_engine, m_state);
     EXPECT_EQ(m_engine.Zone(0).level, 255 * lighting::kWaveCurve[2] / 256);
     EXPECT_EQ(m_engine.Zone(1).level, 255 * lighting::kWaveCurve[9] / 256);
-    EXPECT_EQ(m_engine.Zone(1).c3, 30);
+    EXPECT_EQ(m_engine.Zone(1).blue, 30);
 }
 
 TEST_F(PadSteps, MouseChaseRunsThroughTheZoneGroups) {
@@ -94,7 +94,7 @@ TEST_F(PadSteps, MouseChaseRunsThroughTheZoneGroups) {
     EXPECT_EQ(Level(1), 255 * 215 / 256) << "then group 1";
     EXPECT_EQ(Level(17), Level(1));
     EXPECT_EQ(Level(0), 255 * 175 / 256) << "while group 0 fades";
-    EXPECT_EQ(m_engine.Zone(1).c1, 10) << "the light colour when not colourful";
+    EXPECT_EQ(m_engine.Zone(1).red, 10) << "the light colour when not colourful";
 }
 
 TEST_F(PadSteps, PressedZonesStayWithinTheZones) {
