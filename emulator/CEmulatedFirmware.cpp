@@ -23,7 +23,8 @@ CEmulatedFirmware::CEmulatedFirmware(FirmwareConfig config)
       m_ledMap(kLedMapCapacity, 0),
       m_macroMemory(size_t{m_config.macroUnits} * DeviceInfoBlock::kMacroUnitBytes, 0),
       m_shootMemory(m_config.shootCapacity, 0),
-      m_lightBuffer(kLightBufferCapacity, 0) {
+      m_lightFrames(m_config.keyPositions > 0 ? size_t{m_config.keyPositions} * 3
+                                              : kLightBufferCapacity) {
     m_info.bytes[DeviceInfoBlock::kKeyPositionsByte] = m_config.keyPositions;
     m_info.bytes[DeviceInfoBlock::kMacroUnitsByte] = m_config.macroUnits;
     m_info.bytes[DeviceInfoBlock::kDpiStepByte] = m_config.dpiStep;
@@ -169,8 +170,10 @@ CEmulatedFirmware::Outcome CEmulatedFirmware::Execute(const Frame& request) {
             return ReadFrom(m_factoryKeyTable, offset, length);
         case kCmdWriteKeyTable:
             return WriteTo(m_keyTable, offset, request);
-        case kCmdStreamLight:
-            return WriteTo(m_lightBuffer, offset, request);
+        case kCmdStreamLight: {
+            const std::span<const uint8_t> chunk(request.data() + kFramePayloadByte, length);
+            return m_lightFrames.Write(offset, chunk) ? Outcome{} : Outcome{kStatusFailFF, {}};
+        }
         case kCmdReadLedMap:
             return ReadFrom(m_ledMap, offset, length);
         case kCmdReadStatus:
@@ -317,7 +320,17 @@ size_t CEmulatedFirmware::MalformedImageCount() const {
 
 std::vector<uint8_t> CEmulatedFirmware::LightBuffer() const {
     std::lock_guard lock(m_mutex);
-    return m_lightBuffer;
+    return m_lightFrames.Buffer();
+}
+
+std::vector<uint8_t> CEmulatedFirmware::LastLightFrame() const {
+    std::lock_guard lock(m_mutex);
+    return m_lightFrames.LastFrame();
+}
+
+size_t CEmulatedFirmware::LightFrameCount() const {
+    std::lock_guard lock(m_mutex);
+    return m_lightFrames.FrameCount();
 }
 
 bool CEmulatedFirmware::InConfig() const {
