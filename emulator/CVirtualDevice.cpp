@@ -2,24 +2,48 @@
 
 #include "emulator/ReportDescriptors.h"
 #include "platform/Trace.h"
+#include "transport/DeviceIdOverrides.h"
 
 namespace warden {
 
 namespace {
 
-constexpr uint16_t kMouseVendorId = 0x320F;
-constexpr uint16_t kMouseProductId = 0x220F;
 constexpr int kMainInterface = 1;
 constexpr int kHeadsetInterface = 3;
 constexpr size_t kNotificationPathIndex = 2;  // &col03
 constexpr size_t kCommandPathIndex = 3;       // &col04
 
+// The command row of the kind in the catalogue, with its id override.
+DeviceCatalogueRow CommandRow(uint16_t deviceKind) {
+    for (const DeviceCatalogueRow& row : kDeviceCatalogue) {
+        if (row.deviceKind == deviceKind && row.interfaceRole == kRoleCommand) {
+            return EffectiveCatalogueRow(row);
+        }
+    }
+    return {};
+}
+
+uint16_t CatalogueKind(EmulatedKind kind) {
+    switch (kind) {
+        case EmulatedKind::Keyboard:
+            return kKindKeyboard;
+        case EmulatedKind::Mouse:
+            return kKindMouse;
+        case EmulatedKind::MousePad:
+            return kKindMousePad;
+        case EmulatedKind::Headset:
+            return kKindHeadset;
+    }
+    return 0;
+}
+
 EmulatedHidInterfaceConfig InterfaceConfig(EmulatedKind kind) {
     EmulatedHidInterfaceConfig config;
+    const DeviceCatalogueRow row = CommandRow(CatalogueKind(kind));
+    config.vendorId = row.vendorId;
+    config.productId = row.productId;
     switch (kind) {
         case EmulatedKind::Mouse:
-            config.vendorId = kMouseVendorId;
-            config.productId = kMouseProductId;
             config.interfaceNumber = kMainInterface;
             config.reportDescriptor = ReportDescriptor(InterfaceShape::MouseInterface1);
             break;
@@ -68,7 +92,19 @@ std::unique_ptr<CVirtualDevice> CVirtualDevice::Plug(EmulatedHidBackend& backend
                                                      FirmwareConfig config) {
     auto firmware = std::make_shared<CEmulatedFirmware>(std::move(config));
     std::unique_ptr<CVirtualDevice> device(new CVirtualDevice(kind, firmware));
-    EmulatedHidInterfaceConfig iface = InterfaceConfig(kind);
+    device->m_backend = &backend;
+    if (!device->PlugInterface()) return nullptr;
+    return device;
+}
+
+bool CVirtualDevice::Replug() {
+    if (m_interface) m_interface->Unplug();
+    return PlugInterface();
+}
+
+bool CVirtualDevice::PlugInterface() {
+    const std::shared_ptr<CEmulatedFirmware> firmware = m_firmware;
+    EmulatedHidInterfaceConfig iface = InterfaceConfig(m_kind);
     // The handler owns the firmware, so a path still open after the device
     // object is gone never reaches freed memory.
     iface.onOutputReport = [firmware](EmulatedHidInterface& target, std::span<const uint8_t> report,
@@ -82,12 +118,13 @@ std::unique_ptr<CVirtualDevice> CVirtualDevice::Plug(EmulatedHidBackend& backend
         if (response.unplug) target.Unplug();
         return true;
     };
-    device->m_interface = backend.Plug(std::move(iface));
-    if (!device->m_interface) {
-        Trace("emulator: the %s interface was refused\n", EmulatedKindName(kind).data());
-        return nullptr;
+    std::shared_ptr<EmulatedHidInterface> plugged = m_backend->Plug(std::move(iface));
+    if (!plugged) {
+        Trace("emulator: the %s interface was refused\n", EmulatedKindName(m_kind).data());
+        return false;
     }
-    return device;
+    m_interface = std::move(plugged);
+    return true;
 }
 
 std::string CVirtualDevice::CommandPath() const {

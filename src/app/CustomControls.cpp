@@ -3,6 +3,7 @@
 #include <array>
 #include <new>
 
+#include "panels/CDeviceOptionUI.h"
 #include "ui/CControlFactory.h"
 
 namespace warden {
@@ -19,9 +20,12 @@ CControlUI* Create() {
     return new (std::nothrow) T;
 }
 
-// In registration order. No program control class exists yet; each one adds
-// its row here, e.g. {"CDeviceOptionUI", &Create<CDeviceOptionUI>}.
-constexpr std::array<CustomControlRow, 0> kCustomControls{};
+// In registration order, by full class name; layouts name them without
+// prefix and suffix ("DeviceOption"), which the main window maps. A device
+// kind gets its page once its row is here.
+constexpr std::array<CustomControlRow, 1> kCustomControls{{
+    {"CDeviceOptionUI", &Create<CDeviceOptionUI>},
+}};
 
 }  // namespace
 

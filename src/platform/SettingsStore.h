@@ -4,6 +4,7 @@
 // folder. Every Set writes the file atomically.
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,9 @@ public:
 
     std::optional<std::string> GetString(const std::string& name) const;
     std::optional<int64_t> GetInt(const std::string& name) const;
+    // The string members of the object `name`; members of other types are
+    // left out. nullopt when `name` is missing or not an object.
+    std::optional<std::map<std::string, std::string>> GetStringMap(const std::string& name) const;
     // False when the file could not be written; the value is not kept then.
     bool SetString(const std::string& name, const std::string& value);
     bool SetInt(const std::string& name, int64_t value);

@@ -122,7 +122,10 @@ TEST(Emulation, StartInstallsTheDevicesAndRefusesUnknownKinds) {
     EXPECT_EQ(paths.size(), 13u);  // three interfaces of four collections, the headset's one
     CCommandChannel mouse;
     for (const std::string& path : paths) {
-        if (ParseVendorId(path) == 0x320F && ParseCollectionNumber(path) == 4) mouse.Connect(path);
+        if (ParseVendorId(path) == 0x320F && ParseProductId(path) == 0x220F &&
+            ParseCollectionNumber(path) == 4) {
+            mouse.Connect(path);
+        }
     }
     DeviceInfoBlock info;
     EXPECT_EQ(mouse.ReadInfo(info), 1);
