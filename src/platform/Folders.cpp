@@ -30,7 +30,9 @@ fs::path XdgFolder(const char* variable, const char* fallbackBelowHome) {
     return EnsureFolder(folder) ? folder : fs::path();
 }
 
-bool HasData(const fs::path& folder) { return fs::is_directory(folder / "skin"); }
+bool HasData(const fs::path& folder) {
+    return fs::is_directory(folder / "skin");
+}
 
 }  // namespace
 
@@ -62,14 +64,21 @@ fs::path DataFolder() {
     return program;
 }
 
-fs::path UserDataFolder() { return XdgFolder("XDG_DATA_HOME", ".local/share"); }
-fs::path ConfigFolder() { return XdgFolder("XDG_CONFIG_HOME", ".config"); }
-fs::path CacheFolder() { return XdgFolder("XDG_CACHE_HOME", ".cache"); }
+fs::path UserDataFolder() {
+    return XdgFolder("XDG_DATA_HOME", ".local/share");
+}
+fs::path ConfigFolder() {
+    return XdgFolder("XDG_CONFIG_HOME", ".config");
+}
+fs::path CacheFolder() {
+    return XdgFolder("XDG_CACHE_HOME", ".cache");
+}
 
 fs::path RuntimeFolder() {
     fs::path base = FromEnvironment("XDG_RUNTIME_DIR");
-    fs::path folder = base.empty() ? fs::path("/tmp") / ("vdl-k42-warden-" + std::to_string(getuid()))
-                                   : base / kProductName;
+    fs::path folder = base.empty()
+                          ? fs::path("/tmp") / ("vdl-k42-warden-" + std::to_string(getuid()))
+                          : base / kProductName;
     if (!EnsureFolder(folder)) return {};
     // Lock and socket live here: keep other users out.
     std::error_code error;
