@@ -6,6 +6,7 @@
 #include "devices/COrmandelUSBDevice.h"
 #include "mainwnd/FontTable.h"
 #include "mainwnd/MainWndMessages.h"
+#include "mainwnd/NotifyRouter.h"
 #include "panels/CDeviceOptionUI.h"
 #include "platform/Folders.h"
 #include "platform/RegisteredMessages.h"
@@ -69,7 +70,7 @@ std::atomic<WindowHandle> g_mainWindow{0};
 
 }  // namespace
 
-CMainWnd::CMainWnd() = default;
+CMainWnd::CMainWnd() : m_router(std::make_unique<CNotifyRouter>(*this)) {}
 
 CMainWnd::~CMainWnd() {
     CResourceManager::GetInstance().SetTextQueryInterface(nullptr);
@@ -266,7 +267,7 @@ void CMainWnd::OnTimer(uint32_t id) {
             OpenTrayMenu();
             break;
         case kTimerProfileSwitch:
-            OnProfileSwitchTimer();
+            m_router->OnProfileSwitchTimer();
             break;
         default:
             break;
@@ -412,7 +413,7 @@ LResult CMainWnd::HandleCustomMessage(uint32_t message, WParam wParam, LParam lP
             if (name == "exit") {
                 Close(IDOK);
             } else if (!name.empty()) {
-                RouteMenuCommand(name);
+                m_router->RouteMenuCommand(name);
             }
             return 0;
         }

@@ -28,6 +28,7 @@
 namespace warden {
 
 class CButtonUI;
+class CNotifyRouter;
 class CDeviceOptionUI;
 class COrmandelUSBDevice;
 class CTabLayoutUI;
@@ -77,6 +78,26 @@ public:
     int ScreenWidth() const { return m_screenWidth; }
     int ScreenHeight() const { return m_screenHeight; }
 
+    // --- Operations the routing calls ------------------------------------------
+    // "deng_same_mode": every connected device takes the selected device's
+    // effect (its kind's mode for it) and the window drives them together.
+    // Nothing without a selected device or for a mode without an effect.
+    void OnSameMode();
+    // The device takes `record` as its lighting: stored, saved, written to
+    // the hardware, its settings sent.
+    void WriteLighting(COrmandelUSBDevice& device, const LightInfoRecord& record);
+    // The nearest visible entry before (-1) or after (1) the selected one
+    // becomes selected; nothing at the ends.
+    void SelectNeighbour(int step);
+    // "device_select": the selected entry's page and power panel are shown.
+    void OnSelectionChanged();
+    // Hides to the tray (minimises without one).
+    void HideToTray();
+    // Sets the lighting-control flag, its status text and every device's
+    // light output.
+    void SetLightControl(int flag);
+    void BroadcastLightControl(int flag);
+
 protected:
     std::string GetWindowClassName() const override { return "MainWnd"; }
     std::string GetSkinFile() override { return "XML_MAIN"; }
@@ -100,13 +121,10 @@ private:
     // Shows the overlay when no entry of the device list is present.
     void UpdateNoDeviceOverlay();
     void BringToFront();
-    void HideToTray();
     // Shows the window after the tray or a second start: preview restarts.
     void OnShown();
     // 96 or 144 from the window's screen; sizes and centres the window.
     void RunScaling();
-    void SetLightControl(int flag);
-    void BroadcastLightControl(int flag);
     void TellDevicesLightControl(int flag);
     void TellDevicesPointerInside(bool inside);
     void OnPowerBroadcast(WParam event);
@@ -127,8 +145,6 @@ private:
     COrmandelUSBDevice* FindDevice(const DeviceCatalogueEntry& slot) const;
     CDeviceOptionUI* EntryOf(const COrmandelUSBDevice* device) const;
     void SelectEntry(int index, bool visible, bool select);
-    void SelectNeighbour(int step);
-    void OnSelectionChanged();
     void ShowPowerPanelOf(const CDeviceOptionUI& entry);
     std::vector<COrmandelUSBDevice*>* ListOfKind(int kind);
     // Mice, keyboards, mousepads, headsets, in that order.
@@ -136,14 +152,9 @@ private:
 
     // --- Routing (MainWndRouting.cpp) -------------------------------------------
     void RouteNotification(TNotifyUI& msg);
-    void RouteMenuCommand(const std::string& name);
-    void OnProfileSwitchTimer();
 
     // --- Synchronised lighting (MainWndSyncLighting.cpp) -----------------------
-    void OnSameMode();
-    // The device takes `record` as its lighting: stored, saved, written to
-    // the hardware, its settings sent.
-    void WriteLighting(COrmandelUSBDevice& device, const LightInfoRecord& record);
+
     void RunSyncLightingThread(Event& stop);
 
     std::array<CButtonUI*, 9> m_titleButtons{};
@@ -159,6 +170,7 @@ private:
     std::vector<COrmandelUSBDevice*> m_keyboards;
     std::vector<COrmandelUSBDevice*> m_headsets;
     std::vector<CControlUI*> m_powerPanels;
+    std::unique_ptr<CNotifyRouter> m_router;
     CSyncLighting m_sync;
     std::string m_syncFileBase;
     std::function<void(int)> m_broadcastLightControl;

@@ -32,6 +32,7 @@ inline constexpr uint32_t kTimerScalingMs = 100;
 inline constexpr uint32_t kTimerTrayMenu = 1032;
 inline constexpr uint32_t kTimerTrayMenuMs = 10;
 inline constexpr uint32_t kTimerProfileSwitch = 1055;
+inline constexpr uint32_t kTimerProfileSwitchMs = 400;
 
 // Registered messages, by name.
 inline constexpr const char* kProductMessage = "VDL-K42 WARDEN";

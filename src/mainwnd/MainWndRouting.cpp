@@ -1,40 +1,20 @@
-// Notifications of the controls, routed to the window's own operations and
-// to the selected device.
+// Notifications of the controls: the window's own, then the routing table.
 
 #include "mainwnd/CMainWnd.h"
-#include "platform/Text.h"
+#include "mainwnd/NotifyRouter.h"
 #include "ui/controls/CControlUI.h"
 
 namespace warden {
 
 void CMainWnd::RouteNotification(TNotifyUI& msg) {
-    const std::string name = msg.pSender != nullptr ? msg.pSender->GetName() : std::string();
     if (msg.sType == DUI_MSGTYPE_WINDOWSIZE) {
-        if (name == "root" && m_displayChanged) {
+        if (msg.pSender != nullptr && msg.pSender->GetName() == "root" && m_displayChanged) {
             m_displayChanged = false;
             RunScaling();
         }
-    } else if (msg.sType == DUI_MSGTYPE_CLICK) {
-        if (EqualsNoCase(name, "nodevice_ok_btn")) {
-            HideToTray();
-        } else if (EqualsNoCase(name, "control_light_status")) {
-            const int flag = m_lightControl == 0 ? 1 : 0;
-            BroadcastLightControl(flag);
-            SetLightControl(flag);
-        } else if (EqualsNoCase(name, "deng_same_mode")) {
-            OnSameMode();
-        } else if (EqualsNoCase(name, "device_select_prev")) {
-            SelectNeighbour(-1);
-        } else if (EqualsNoCase(name, "device_select_next")) {
-            SelectNeighbour(1);
-        }
-    } else if (msg.sType == DUI_MSGTYPE_SELECTCHANGED) {
-        if (EqualsNoCase(name, "device_select")) OnSelectionChanged();
+        return;
     }
+    m_router->Route(msg);
 }
-
-void CMainWnd::RouteMenuCommand(const std::string&) {}
-
-void CMainWnd::OnProfileSwitchTimer() {}
 
 }  // namespace warden
