@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "app/CFontFile.h"
+#include "app/CLightingBroadcast.h"
+#include "app/CLogindWatcher.h"
 #include "app/CustomControls.h"
 #include "app/FontFiles.h"
 #include "app/SingleInstanceGuard.h"
@@ -132,6 +134,10 @@ int RunMainWindow(const CommandLine& options, SingleInstanceGuard& guard,
     // A screenshot paints the window without ever putting it on screen.
     const uint32_t style = screenshot ? kMainWindowStyle & ~WS_VISIBLE : kMainWindowStyle;
     auto window = std::make_unique<CMainWnd>();
+    if (!screenshot) {
+        window->SetLightControlBroadcast(
+            [](int flag) { BroadcastLightingControl(QDBusConnection::sessionBus(), flag); });
+    }
     if (window->Create(0, folders::kProductName, style, 0, 0, 0, kMainWindowWidth,
                        kMainWindowHeight) == 0) {
         Trace("main window not created\n");
@@ -153,6 +159,9 @@ int RunMainWindow(const CommandLine& options, SingleInstanceGuard& guard,
         return written ? 0 : 1;
     }
     const WindowHandle handle = window->GetHWND();
+    const CLogindWatcher logind(QDBusConnection::systemBus(), [handle](WParam event) {
+        PostMessage(handle, WM_POWERBROADCAST, event, 0);
+    });
     std::vector<std::string> accepted{kProductMessage, kSettingsRelayMessage,
                                       kLightingRequestMessage};
     if (hotPlug) {
