@@ -3,7 +3,9 @@
 #include <array>
 #include <new>
 
+#include "devices/COrmandelKeyboardDevice.h"
 #include "panels/CDeviceOptionUI.h"
+#include "panels/CShootControlUI.h"
 #include "ui/CControlFactory.h"
 
 namespace warden {
@@ -23,8 +25,10 @@ CControlUI* Create() {
 // In registration order, by full class name; layouts name them without
 // prefix and suffix ("DeviceOption"), which the main window maps. A device
 // kind gets its page once its row is here.
-constexpr std::array<CustomControlRow, 1> kCustomControls{{
+constexpr std::array<CustomControlRow, 3> kCustomControls{{
+    {"CShootControlUI", &Create<CShootControlUI>},
     {"CDeviceOptionUI", &Create<CDeviceOptionUI>},
+    {"COrmandelKeyboardDevice", &Create<COrmandelKeyboardDevice>},
 }};
 
 }  // namespace

@@ -19,13 +19,13 @@
 #include "platform/AtomicFile.h"
 #include "platform/Folders.h"
 #include "platform/RegisteredMessages.h"
+#include "platform/StartClock.h"
 #include "platform/Trace.h"
 #include "transport/DeviceCatalogue.h"
 #include "ui/CPaintManagerUI.h"
 #include "ui/CResourceManager.h"
 #include "ui/MessageQueue.h"
 #include "ui/qt/QtHost.h"
-#include "ui/qt/QtStartClock.h"
 
 namespace warden {
 namespace {

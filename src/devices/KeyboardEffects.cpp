@@ -75,6 +75,12 @@ void KeyboardEffects::Reset() {
     m_trail = 0;
     m_engine.KeyIntensities().fill(0);
     for (auto& plane : m_planes) plane.fill(0);
+    ReleaseAll();
+}
+
+void KeyboardEffects::ReleaseAll() {
+    m_pressState.fill(kIdle);
+    m_held.fill(0);
 }
 
 void KeyboardEffects::Prepare(uint8_t effect) {

@@ -22,7 +22,8 @@
 #include "profiles/ProfileRecords.h"
 #include "transport/CSlotTable.h"
 #include "ui/CTrayIcon.h"
-#include "ui/MessageTarget.h"
+#include "platform/MessageTarget.h"
+#include "ui/WindowMessageTarget.h"
 #include "ui/WindowImplBase.h"
 
 namespace warden {

@@ -124,7 +124,7 @@ void CNotifyRouter::OnProfileSwitchTimer() {
     // The page's own profile panel, whichever device is selected now.
     IRoutedPanel* panel = nullptr;
     device->ForEach([&](CControlUI* control) {
-        panel = static_cast<IRoutedPanel*>(control->GetInterface(kProfilePanelInterface));
+        panel = static_cast<IRoutedPanel*>(control->GetInterface(kProfileActionsInterface));
         return panel != nullptr;
     });
     if (panel == nullptr || panel->OnPanelAction(PanelAction::ProfileSelectChosen, 0, {}) != 1) {
@@ -165,7 +165,7 @@ void CNotifyRouter::RouteMenuCommand(std::string_view item) {
     for (const MenuRow& row : MenuRoutes()) {
         if (row.item == item) {
             if (Selected() != nullptr) {
-                RunPanelAction(kMacroPanelInterface, static_cast<int>(row.action), row.index, item);
+                RunPanelAction(kMacroActionsInterface, static_cast<int>(row.action), row.index, item);
             }
             return;
         }

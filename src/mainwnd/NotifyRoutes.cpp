@@ -110,36 +110,36 @@ void NeedsConfirmation(R&, M& msg, int) {
 
 template <P action, int index = 0>
 void Profile(R& r, M&, int) {
-    r.RunPanelAction(kProfilePanelInterface, static_cast<int>(action), index);
+    r.RunPanelAction(kProfileActionsInterface, static_cast<int>(action), index);
 }
 
 template <P action, int index = 0>
 void KeyPanel(R& r, M&, int) {
     if (Is(r, kKindKeyboard) || Is(r, kKindMouse)) {
-        r.RunPanelAction(kKeyPanelInterface, static_cast<int>(action), index);
+        r.RunPanelAction(kKeyActionsInterface, static_cast<int>(action), index);
     }
 }
 
 template <P action, int index = 0>
 void Macro(R& r, M&, int) {
-    r.RunPanelAction(kMacroPanelInterface, static_cast<int>(action), index);
+    r.RunPanelAction(kMacroActionsInterface, static_cast<int>(action), index);
 }
 
 template <P action, int index = 0>
 void Shoot(R& r, M&, int) {
-    if (Is(r, kKindMouse)) r.RunPanelAction(kShootPanelInterface, static_cast<int>(action), index);
+    if (Is(r, kKindMouse)) r.RunPanelAction(kShootActionsInterface, static_cast<int>(action), index);
 }
 
 template <P action>
 void ShootIndexed(R& r, M&, int index) {
-    if (Is(r, kKindMouse)) r.RunPanelAction(kShootPanelInterface, static_cast<int>(action), index);
+    if (Is(r, kKindMouse)) r.RunPanelAction(kShootActionsInterface, static_cast<int>(action), index);
 }
 
 void RenameProfile(R& r, M&, int) {
     CControlUI* edit = r.Control("device_profile_edit");
     const std::string name = edit != nullptr ? edit->GetText() : std::string();
     if (!name.empty())
-        r.RunPanelAction(kProfilePanelInterface, static_cast<int>(P::ProfileRename), 0, name);
+        r.RunPanelAction(kProfileActionsInterface, static_cast<int>(P::ProfileRename), 0, name);
 }
 
 template <int kind, S setting, int value = 1>
@@ -204,7 +204,7 @@ void PageTab(R& r, M& msg, int) {
         if (EqualsNoCase(kTabs[i], msg.pSender->GetName())) {
             const int tab = static_cast<int>(i) + 1;
             device->SetPageTab(tab);
-            r.RunPanelAction(kProfilePanelInterface, static_cast<int>(P::ProfileTab), tab);
+            r.RunPanelAction(kProfileActionsInterface, static_cast<int>(P::ProfileTab), tab);
         }
     }
 }
@@ -304,7 +304,7 @@ void ProfileCombo(R& r, M& msg, int) {
 void MacroList(R& r, M& msg, int) {
     auto* combo = dynamic_cast<CComboUI*>(msg.pSender);
     if (combo != nullptr)
-        r.RunPanelAction(kMacroPanelInterface, static_cast<int>(P::MacroShow), combo->GetCurSel());
+        r.RunPanelAction(kMacroActionsInterface, static_cast<int>(P::MacroShow), combo->GetCurSel());
 }
 
 template <int kind, S setting>
@@ -318,24 +318,24 @@ template <P action>
 void KeyCombo(R& r, M& msg, int) {
     auto* combo = dynamic_cast<CComboUI*>(msg.pSender);
     if (combo == nullptr || !(Is(r, kKindKeyboard) || Is(r, kKindMouse))) return;
-    r.RunPanelAction(kKeyPanelInterface, static_cast<int>(action), combo->GetCurSel());
-    r.RunPanelAction(kKeyPanelInterface, static_cast<int>(P::KeyApply));
+    r.RunPanelAction(kKeyActionsInterface, static_cast<int>(action), combo->GetCurSel());
+    r.RunPanelAction(kKeyActionsInterface, static_cast<int>(P::KeyApply));
 }
 
 void KeyApplyFromControl(R& r, M&, int) {
     if (Is(r, kKindKeyboard) || Is(r, kKindMouse))
-        r.RunPanelAction(kKeyPanelInterface, static_cast<int>(P::KeyApply));
+        r.RunPanelAction(kKeyActionsInterface, static_cast<int>(P::KeyApply));
 }
 
 void KeyModifier(R& r, M&, int index) {
     if (!(Is(r, kKindKeyboard) || Is(r, kKindMouse))) return;
-    r.RunPanelAction(kKeyPanelInterface, static_cast<int>(P::KeyModifier), index);
-    r.RunPanelAction(kKeyPanelInterface, static_cast<int>(P::KeyApply));
+    r.RunPanelAction(kKeyActionsInterface, static_cast<int>(P::KeyModifier), index);
+    r.RunPanelAction(kKeyActionsInterface, static_cast<int>(P::KeyApply));
 }
 
 void ShootValue(R& r, M& msg, int) {
     if (Is(r, kKindMouse))
-        r.RunPanelAction(kShootPanelInterface, static_cast<int>(P::ShootValue), 0,
+        r.RunPanelAction(kShootActionsInterface, static_cast<int>(P::ShootValue), 0,
                          msg.pSender->GetName());
 }
 

@@ -7,10 +7,10 @@
 
 namespace warden {
 
-inline constexpr std::string_view kProfilePanelInterface = "ProfilePanel";
-inline constexpr std::string_view kKeyPanelInterface = "KeyPanel";
-inline constexpr std::string_view kMacroPanelInterface = "MacroPanel";
-inline constexpr std::string_view kShootPanelInterface = "ShootPanel";
+inline constexpr std::string_view kProfileActionsInterface = "ProfilePanelActions";
+inline constexpr std::string_view kKeyActionsInterface = "KeyPanelActions";
+inline constexpr std::string_view kMacroActionsInterface = "MacroPanelActions";
+inline constexpr std::string_view kShootActionsInterface = "ShootPanelActions";
 
 enum class PanelAction {
     // Profile panel.
