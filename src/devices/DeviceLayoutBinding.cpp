@@ -87,8 +87,11 @@ void COrmandelUSBDevice::BindLayout() {
         panel = control;
         return true;
     });
-    if (panel == nullptr) return;
-    panel->ForEach([&](CControlUI* control) {
+    if (panel != nullptr) BindKeyButtons(*panel);
+}
+
+void COrmandelUSBDevice::BindKeyButtons(CControlUI& container) {
+    container.ForEach([&](CControlUI* control) {
         if (control->GetClass() != kKeyButtonClass) return false;
         const std::optional<BindingName> binding = SplitBindingName(control->GetName());
         if (!binding) return false;
@@ -101,14 +104,19 @@ void COrmandelUSBDevice::BindLayout() {
     });
 }
 
-CTabLayoutUI* COrmandelUSBDevice::FindTabLayout(std::string_view name) {
-    CTabLayoutUI* found = nullptr;
+CControlUI* COrmandelUSBDevice::FindPageControl(std::string_view name) {
+    CControlUI* found = nullptr;
     ForEach([&](CControlUI* control) {
         if (control->GetName() != name) return false;
-        found = static_cast<CTabLayoutUI*>(control->GetInterface("TabLayout"));
+        found = control;
         return true;
     });
     return found;
+}
+
+CTabLayoutUI* COrmandelUSBDevice::FindTabLayout(std::string_view name) {
+    CControlUI* control = FindPageControl(name);
+    return control ? static_cast<CTabLayoutUI*>(control->GetInterface("TabLayout")) : nullptr;
 }
 
 void COrmandelUSBDevice::SetPageTab(int tab) {
