@@ -11,9 +11,9 @@
 #include "devices/IMacroPanel.h"
 #include "devices/IProfilePanel.h"
 #include "devices/KeyFunctionNames.h"
+#include "platform/JsonFile.h"
 #include "platform/Text.h"
 #include "profiles/JsonAccess.h"
-#include "profiles/JsonFile.h"
 #include "ui/CResourceManager.h"
 #include "ui/controls/COptionUI.h"
 #include "ui/controls/CProgressUI.h"
@@ -130,9 +130,10 @@ std::vector<std::string> COrmandelKeyboardDevice::LoadMacroNames() {
     std::vector<std::string> names;
     const std::filesystem::path folder = UserFolder();
     m_macroList = folder.empty() ? Json::Value() : ReadJsonValue(folder / "macro.config");
-    Json::Value* list = IsObject(&m_macroList) ? Member(&m_macroList, "MacroInfo") : nullptr;
+    Json::Value* list =
+        IsObject(&m_macroList) ? FindOrAddMember(&m_macroList, "MacroInfo") : nullptr;
     for (Json::ArrayIndex i = 0; i < ListSize(list); ++i) {
-        names.push_back(ReadText(Member(&(*list)[i], "MacroName")));
+        names.push_back(ReadText(FindOrAddMember(&(*list)[i], "MacroName")));
     }
     return names;
 }
