@@ -1,7 +1,6 @@
-#include "devices/LightingEngine.h"
-
 #include <gtest/gtest.h>
 
+#include "devices/LightingEngine.h"
 #include "platform/Clock.h"
 
 namespace warden {
@@ -27,7 +26,8 @@ TEST(LightingEngine, BreathingCountsUpAndStepsTheWheelOncePerBreath) {
         ASSERT_EQ(engine.Phase(), 0);
         colourIndices.push_back(engine.ColourIndex());
     }
-    const std::vector<uint8_t> expected{16, 32, 48, 64, 80, 96, 112, 128, 144, 160, 176, 192, 0, 16};
+    const std::vector<uint8_t> expected{16,  32,  48,  64,  80,  96, 112,
+                                        128, 144, 160, 176, 192, 0,  16};
     EXPECT_EQ(colourIndices, expected);
     const lighting::Rgb wheel = lighting::kColourWheel[16];
     const ZoneColour zone = engine.Zone(2);
