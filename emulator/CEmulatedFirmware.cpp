@@ -37,6 +37,7 @@ CEmulatedFirmware::CEmulatedFirmware(FirmwareConfig config)
         m_keyTable[3 * p + 1] = m_config.factoryKeys[p].byte2;
         m_keyTable[3 * p + 2] = m_config.factoryKeys[p].byte3;
     }
+    m_factoryKeyTable = m_keyTable;
     std::copy_n(m_config.ledMap.begin(), std::min(m_config.ledMap.size(), kLedMapCapacity),
                 m_ledMap.begin());
     for (const MemoryPreset& preset : m_config.factoryMemory) {
@@ -47,7 +48,20 @@ CEmulatedFirmware::CEmulatedFirmware(FirmwareConfig config)
 }
 
 FirmwareResponse CEmulatedFirmware::HandleFrame(std::span<const uint8_t> report) {
-    std::lock_guard lock(m_mutex);
+    bool endedConfig = false;
+    std::function<void()> observer;
+    FirmwareResponse response;
+    {
+        std::lock_guard lock(m_mutex);
+        response = HandleFrameLocked(report, endedConfig);
+        if (endedConfig) observer = m_endConfigObserver;
+    }
+    if (observer) observer();
+    return response;
+}
+
+FirmwareResponse CEmulatedFirmware::HandleFrameLocked(std::span<const uint8_t> report,
+                                                      bool& endedConfig) {
     FirmwareResponse response;
     if (report.size() != kFrameSize || report[kFrameReportIdByte] != kCommandReportId) {
         ++m_rejected;
@@ -74,7 +88,9 @@ FirmwareResponse CEmulatedFirmware::HandleFrame(std::span<const uint8_t> report)
         response.unplug = true;
         return response;
     } else {
+        m_endedConfig = false;
         outcome = Execute(request);
+        endedConfig = m_endedConfig;
     }
     const Frame reply = MakeReply(request, outcome);
     const uint8_t previous = m_lastCommand;
@@ -140,7 +156,9 @@ CEmulatedFirmware::Outcome CEmulatedFirmware::Execute(const Frame& request) {
             return {};
         case kCmdEndConfig:
             if (m_inConfig) ++m_transactions;
+            m_endedConfig = m_inConfig;
             m_inConfig = false;
+            m_images.OnEndConfig(m_macroMemory, m_shootMemory);
             return {};
         case kCmdReadInfo:
             return ReadFrom(m_info.bytes, offset, length);
@@ -149,7 +167,7 @@ CEmulatedFirmware::Outcome CEmulatedFirmware::Execute(const Frame& request) {
         case kCmdWriteMemory:
             return WriteTo(m_memory, offset, request);
         case kCmdReadKeyTable:
-            return ReadFrom(m_keyTable, offset, length);
+            return ReadFrom(m_factoryKeyTable, offset, length);
         case kCmdWriteKeyTable:
             return WriteTo(m_keyTable, offset, request);
         case kCmdStreamLight: {
@@ -166,6 +184,7 @@ CEmulatedFirmware::Outcome CEmulatedFirmware::Execute(const Frame& request) {
             std::vector<uint8_t>& store =
                 request[kFrameCommandByte] == kCmdWriteMacroImage ? m_macroMemory : m_shootMemory;
             if (offset + length > store.size()) return Outcome{kStatusFailFE, {}};
+            m_images.OnImageFrame(request[kFrameCommandByte]);
             return WriteTo(store, offset, request);
         }
         case kCmdLinkState: {
@@ -264,6 +283,16 @@ std::vector<uint8_t> CEmulatedFirmware::KeyTable() const {
     return m_keyTable;
 }
 
+std::vector<uint8_t> CEmulatedFirmware::FactoryKeyTable() const {
+    std::lock_guard lock(m_mutex);
+    return m_factoryKeyTable;
+}
+
+void CEmulatedFirmware::SetEndConfigObserver(std::function<void()> observer) {
+    std::lock_guard lock(m_mutex);
+    m_endConfigObserver = std::move(observer);
+}
+
 std::vector<uint8_t> CEmulatedFirmware::MacroMemory() const {
     std::lock_guard lock(m_mutex);
     return m_macroMemory;
@@ -272,6 +301,21 @@ std::vector<uint8_t> CEmulatedFirmware::MacroMemory() const {
 std::vector<uint8_t> CEmulatedFirmware::ShootMemory() const {
     std::lock_guard lock(m_mutex);
     return m_shootMemory;
+}
+
+std::vector<PackedMacroRecord> CEmulatedFirmware::MacroImage() const {
+    std::lock_guard lock(m_mutex);
+    return m_images.MacroImage();
+}
+
+std::vector<PackedMacroRecord> CEmulatedFirmware::ShootImage() const {
+    std::lock_guard lock(m_mutex);
+    return m_images.ShootImage();
+}
+
+size_t CEmulatedFirmware::MalformedImageCount() const {
+    std::lock_guard lock(m_mutex);
+    return m_images.MalformedImageCount();
 }
 
 std::vector<uint8_t> CEmulatedFirmware::LightBuffer() const {

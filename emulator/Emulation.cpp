@@ -7,6 +7,7 @@
 #include "emulator/CTypist.h"
 #include "emulator/CVirtualDevice.h"
 #include "emulator/EmulatedKinds.h"
+#include "emulator/EmulatorDump.h"
 #include "platform/Trace.h"
 
 namespace warden {
@@ -61,10 +62,26 @@ bool StartEmulation(std::string_view kinds, std::string* error) {
     return true;
 }
 
+bool StartEmulatorDump(const std::filesystem::path& file) {
+    EmulationSession& session = Session();
+    std::lock_guard lock(session.lock);
+    if (!session.backend) return false;
+    auto devices = std::make_shared<std::vector<DumpedDevice>>();
+    for (const auto& device : session.devices) {
+        devices->push_back({device->Kind(), &device->Firmware()});
+    }
+    for (const auto& device : session.devices) {
+        device->Firmware().SetEndConfigObserver(
+            [file, devices] { WriteEmulatorDump(file, *devices); });
+    }
+    return WriteEmulatorDump(file, *devices);
+}
+
 void StopEmulation() {
     EmulationSession& session = Session();
     std::lock_guard lock(session.lock);
     if (!session.backend) return;
+    for (const auto& device : session.devices) device->Firmware().SetEndConfigObserver(nullptr);
     SetHidBackend(nullptr);
     session.typist.reset();
     session.devices.clear();

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,12 +18,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A fresh folder of our own for the whole run, removed when the run ends. Its
+// contents are removed after every input, so the run stops rather than fall
+// back on a folder that others use.
 const fs::path& Folder() {
-    static const fs::path folder = [] {
-        std::string pattern = (fs::temp_directory_path() / "warden-fuzz-XXXXXX").string();
-        return fs::path(mkdtemp(pattern.data()) != nullptr ? pattern : "/tmp");
+    // Never destroyed, so that the exit handler can still use it.
+    static const fs::path* const folder = [] {
+        std::error_code error;
+        std::string pattern = (fs::temp_directory_path(error) / "warden-fuzz-XXXXXX").string();
+        if (error || mkdtemp(pattern.data()) == nullptr) {
+            std::fprintf(stderr, "fuzz_profile_load: cannot create a work folder\n");
+            std::abort();
+        }
+        return new fs::path(pattern);
     }();
-    return folder;
+    static const bool removedAtExit = std::atexit([] {
+                                          std::error_code ignored;
+                                          fs::remove_all(*folder, ignored);
+                                      }) == 0;
+    (void)removedAtExit;
+    return *folder;
 }
 
 void Write(const fs::path& path, const uint8_t* data, size_t size) {

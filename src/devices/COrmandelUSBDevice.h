@@ -22,12 +22,12 @@
 
 #include "devices/LightingEngine.h"
 #include "platform/CriticalSection.h"
+#include "platform/MessageTarget.h"
 #include "platform/WorkerThread.h"
 #include "profiles/ProfileRecords.h"
 #include "transport/CCommandChannel.h"
 #include "transport/DeviceCatalogue.h"
 #include "transport/DeviceInfoBlock.h"
-#include "ui/MessageTarget.h"
 #include "ui/controls/CLinearLayoutUI.h"
 
 namespace warden {

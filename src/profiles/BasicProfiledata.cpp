@@ -3,8 +3,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/JsonFile.h"
 #include "platform/Trace.h"
-#include "profiles/JsonFile.h"
 
 namespace warden {
 namespace fs = std::filesystem;
@@ -41,7 +41,7 @@ void CBasicProfiledata::SetDeviceIndex(int index) {
 }
 
 Json::Value* CBasicProfiledata::EntryMember(const char* key) {
-    return m_entry.isObject() ? Member(&m_entry, key) : nullptr;
+    return m_entry.isObject() ? FindOrAddMember(&m_entry, key) : nullptr;
 }
 
 Json::Value CBasicProfiledata::ReadForUpdate(const fs::path& path, bool& writable) {
@@ -68,11 +68,12 @@ Json::Value CBasicProfiledata::ReadForUpdate(const fs::path& path, bool& writabl
 Json::Value CBasicProfiledata::LoadProfile(const fs::path& path) {
     bool writable = true;
     Json::Value file = ReadForUpdate(path, writable);
-    Json::Value* slot = Element(Member(&file, "Device"), m_deviceIndex);
+    Json::Value* slot = FindOrAddElement(FindOrAddMember(&file, "Device"), m_deviceIndex);
     m_entry = (slot != nullptr && slot->isObject()) ? *slot : Json::Value();
     if (m_entry.isNull()) {
         Json::Value defaults = ReadJsonValue(m_defaultPath);
-        const Json::Value* defaultEntry = Element(Member(&defaults, "Device"), m_deviceIndex);
+        const Json::Value* defaultEntry =
+            FindOrAddElement(FindOrAddMember(&defaults, "Device"), m_deviceIndex);
         if (defaultEntry != nullptr && defaultEntry->isObject()) m_entry = *defaultEntry;
         if (Json::Value* target = WritableElement(WritableMember(file, "Device"), m_deviceIndex)) {
             *target = m_entry;
@@ -125,15 +126,15 @@ Json::Value CBasicProfiledata::LoadLightConfig(const fs::path& path) {
 LightInfoRecord CBasicProfiledata::GetLightInfo() {
     Json::Value* info = EntryMember("LightInfo");
     if (!IsObject(info)) return m_lightInfo;
-    m_lightInfo.selectItem = Byte(Member(info, "SelectItem"));
-    m_lightInfo.logoSelectItem = Byte(Member(info, "LogoSelectItem"));
-    m_lightInfo.light = Byte(Member(info, "Light"));
-    m_lightInfo.speed = Byte(Member(info, "Speed"));
-    m_lightInfo.multiColor = FlagByte(Member(info, "MultiColor"));
-    m_lightInfo.red = Byte(Member(info, "Red"));
-    m_lightInfo.green = Byte(Member(info, "Green"));
-    m_lightInfo.blue = Byte(Member(info, "Blue"));
-    m_lightInfo.fx = Byte(Member(info, "Fx"));
+    m_lightInfo.selectItem = Byte(FindOrAddMember(info, "SelectItem"));
+    m_lightInfo.logoSelectItem = Byte(FindOrAddMember(info, "LogoSelectItem"));
+    m_lightInfo.light = Byte(FindOrAddMember(info, "Light"));
+    m_lightInfo.speed = Byte(FindOrAddMember(info, "Speed"));
+    m_lightInfo.multiColor = FlagByte(FindOrAddMember(info, "MultiColor"));
+    m_lightInfo.red = Byte(FindOrAddMember(info, "Red"));
+    m_lightInfo.green = Byte(FindOrAddMember(info, "Green"));
+    m_lightInfo.blue = Byte(FindOrAddMember(info, "Blue"));
+    m_lightInfo.fx = Byte(FindOrAddMember(info, "Fx"));
     return m_lightInfo;
 }
 
@@ -159,14 +160,14 @@ std::vector<LightZoneRecord> CBasicProfiledata::GetLightList() {
         Json::Value* element = &(*list)[i];
         LightZoneRecord zone;
         if (IsObject(element)) {
-            zone.mode = Byte(Member(element, "LEDREGMode"));
-            zone.brightness = Byte(Member(element, "LEDBrightness"));
-            zone.speed = Byte(Member(element, "LEDSpeed"));
-            zone.direction = FlagByte(Member(element, "LEDDirection"));
-            zone.multiColor = FlagByte(Member(element, "LEDMultiColor"));
-            zone.red = Byte(Member(element, "red"));
-            zone.green = Byte(Member(element, "green"));
-            zone.blue = Byte(Member(element, "blue"));
+            zone.mode = Byte(FindOrAddMember(element, "LEDREGMode"));
+            zone.brightness = Byte(FindOrAddMember(element, "LEDBrightness"));
+            zone.speed = Byte(FindOrAddMember(element, "LEDSpeed"));
+            zone.direction = FlagByte(FindOrAddMember(element, "LEDDirection"));
+            zone.multiColor = FlagByte(FindOrAddMember(element, "LEDMultiColor"));
+            zone.red = Byte(FindOrAddMember(element, "red"));
+            zone.green = Byte(FindOrAddMember(element, "green"));
+            zone.blue = Byte(FindOrAddMember(element, "blue"));
             zone.present = 1;
         }
         zones.push_back(zone);
@@ -179,10 +180,12 @@ std::vector<LightEffectStep> CBasicProfiledata::GetEffectSteps() {
     std::vector<LightEffectStep> steps;
     const int custom = m_lightInfo.selectItem - m_builtInEffectCount;
     if (!m_lightConfig.isNull() && custom >= 0) {
-        Json::Value* lights = Element(Member(&m_lightConfig, "LightInfo"), m_deviceIndex);
-        const std::string guid = ReadText(Member(Element(lights, custom), "Guid"));
+        Json::Value* lights =
+            FindOrAddElement(FindOrAddMember(&m_lightConfig, "LightInfo"), m_deviceIndex);
+        const std::string guid =
+            ReadText(FindOrAddMember(FindOrAddElement(lights, custom), "Guid"));
         Json::Value file = ReadJsonValue(guid + ".light");
-        Json::Value* list = IsObject(&file) ? Member(&file, "LEDEffectList") : nullptr;
+        Json::Value* list = IsObject(&file) ? FindOrAddMember(&file, "LEDEffectList") : nullptr;
         for (Json::ArrayIndex i = 0; i < ListSize(list); ++i) {
             Json::Value* element = &(*list)[i];
             if (!IsObject(element)) {
@@ -191,16 +194,16 @@ std::vector<LightEffectStep> CBasicProfiledata::GetEffectSteps() {
                 break;
             }
             LightEffectStep step;
-            step.mode = Byte(Member(element, "LEDREGMode"));
-            step.direction = Byte(Member(element, "LEDDirection"));
-            step.brightness = Byte(Member(element, "LEDBrightness"));
-            step.speed = Byte(Member(element, "LEDSpeed"));
-            step.multiColor = Byte(Member(element, "LEDMultiColor"));
-            step.red = Byte(Member(element, "red"));
-            step.green = Byte(Member(element, "green"));
-            step.blue = Byte(Member(element, "blue"));
-            step.time = static_cast<uint32_t>(ReadNumber(Member(element, "Time")));
-            step.cyle = static_cast<uint32_t>(ReadNumber(Member(element, "Cyle")));
+            step.mode = Byte(FindOrAddMember(element, "LEDREGMode"));
+            step.direction = Byte(FindOrAddMember(element, "LEDDirection"));
+            step.brightness = Byte(FindOrAddMember(element, "LEDBrightness"));
+            step.speed = Byte(FindOrAddMember(element, "LEDSpeed"));
+            step.multiColor = Byte(FindOrAddMember(element, "LEDMultiColor"));
+            step.red = Byte(FindOrAddMember(element, "red"));
+            step.green = Byte(FindOrAddMember(element, "green"));
+            step.blue = Byte(FindOrAddMember(element, "blue"));
+            step.time = static_cast<uint32_t>(ReadNumber(FindOrAddMember(element, "Time")));
+            step.cyle = static_cast<uint32_t>(ReadNumber(FindOrAddMember(element, "Cyle")));
             steps.push_back(step);
         }
     }
@@ -214,10 +217,10 @@ std::vector<KeyAssignmentRecord> CBasicProfiledata::GetKeyList() {
     for (Json::ArrayIndex i = 0; i < ListSize(list); ++i) {
         Json::Value* element = &(*list)[i];
         const bool isObject = IsObject(element);
-        const auto assignment =
-            static_cast<uint32_t>(isObject ? ReadNumber(Member(element, "Assignment")) : 0);
-        const auto defaults =
-            static_cast<uint32_t>(isObject ? ReadNumber(Member(element, "DefaultAssignment")) : 0);
+        const auto assignment = static_cast<uint32_t>(
+            isObject ? ReadNumber(FindOrAddMember(element, "Assignment")) : 0);
+        const auto defaults = static_cast<uint32_t>(
+            isObject ? ReadNumber(FindOrAddMember(element, "DefaultAssignment")) : 0);
         KeyAssignmentRecord key;
         key.keyIndex = static_cast<uint16_t>(i);
         key.kind = static_cast<uint8_t>(assignment >> 16);
