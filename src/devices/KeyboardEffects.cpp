@@ -316,7 +316,7 @@ void KeyboardEffects::CustomColours() {
     const uint8_t brightness = m_engine.BrightnessLevel();
     for (size_t key = 0; key < kKeys; ++key) {
         const ZoneColour zone = m_engine.Zone(key);
-        m_engine.SetZone(key, {zone.c1, zone.c2, zone.c3}, brightness);
+        m_engine.SetZone(key, {zone.red, zone.green, zone.blue}, brightness);
     }
 }
 

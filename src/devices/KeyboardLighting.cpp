@@ -99,9 +99,9 @@ uint32_t COrmandelKeyboardDevice::DeliverFrame(uint32_t now) {
         // LED numbers beyond the frame come from a confused device: skipped.
         if (led == kNoEntry || 3 * led + 2 >= size) continue;
         const ZoneColour zone = m_engine.Zone(key);
-        frame[3 * led] = static_cast<uint8_t>(zone.c1 * zone.level / 256);
-        frame[3 * led + 1] = static_cast<uint8_t>(zone.c2 * zone.level / 256);
-        frame[3 * led + 2] = static_cast<uint8_t>(zone.c3 * zone.level / 256);
+        frame[3 * led] = static_cast<uint8_t>(zone.red * zone.level / 256);
+        frame[3 * led + 1] = static_cast<uint8_t>(zone.green * zone.level / 256);
+        frame[3 * led + 2] = static_cast<uint8_t>(zone.blue * zone.level / 256);
     }
     const uint32_t wait = m_stream.Deliver(m_command, std::span(frame.data(), size), now);
     m_framesDelivered.store(m_stream.FramesDelivered());
@@ -116,7 +116,7 @@ void COrmandelKeyboardDevice::StoreCustomColours() {
     std::vector<ColorRGBA> colours(kUiKeys);
     for (size_t key = 0; key < kUiKeys; ++key) {
         const ZoneColour zone = m_engine.Zone(key);
-        colours[key] = {zone.c1, zone.c2, zone.c3, zone.level};
+        colours[key] = {zone.red, zone.green, zone.blue, zone.level};
     }
     m_profile.SetCustomColors(colours, group);
     m_profile.Save();

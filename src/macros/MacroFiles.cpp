@@ -4,7 +4,7 @@
 #include "macros/StoredJson.h"
 #include "platform/AtomicFile.h"
 #include "platform/Trace.h"
-#include "profiles/JsonFile.h"
+#include "platform/JsonFile.h"
 
 namespace warden {
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Text.h"
 #include "platform/Trace.h"
-#include "profiles/JsonFile.h"
+#include "platform/JsonFile.h"
 
 namespace warden {
 namespace fs = std::filesystem;

@@ -1,6 +1,6 @@
 #include "macros/StoredJson.h"
 
-#include "profiles/JsonFile.h"
+#include "platform/JsonFile.h"
 
 namespace warden {
 namespace fs = std::filesystem;

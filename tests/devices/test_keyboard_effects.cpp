@@ -41,7 +41,7 @@ TEST_F(KeyboardEffectsTest, ColumnWaveAfterPhase95StartsAtTheSecondCurveEntry) {
     EXPECT_EQ(m_engine.Phase(), 0);
     EXPECT_EQ(m_engine.Zone(120).level, 255 * lighting::kWaveCurve[1] / 256) << "column 0";
     EXPECT_EQ(m_engine.Zone(21).level, 255 * lighting::kWaveCurve[8] / 256) << "column 1";
-    EXPECT_EQ(m_engine.Zone(21).c1, 200);
+    EXPECT_EQ(m_engine.Zone(21).red, 200);
 }
 
 TEST_F(KeyboardEffectsTest, TrailLightsThePathInOrderThenOneDarkStep) {

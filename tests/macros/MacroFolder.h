@@ -10,7 +10,7 @@
 
 #include "macros/MacroFiles.h"
 #include "platform/AtomicFile.h"
-#include "profiles/JsonFile.h"
+#include "platform/JsonFile.h"
 #include "support/TempDir.h"
 
 namespace warden::test {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "macros/MacroEvent.h"
-#include "profiles/JsonFile.h"
+#include "platform/JsonFile.h"
 
 namespace warden {
 namespace {

@@ -10,7 +10,7 @@
 #include "panels/CShootControlUI.h"
 #include "platform/AtomicFile.h"
 #include "platform/hid/EmulatedHidBackend.h"
-#include "profiles/JsonFile.h"
+#include "platform/JsonFile.h"
 #include "support/TempDir.h"
 #include "ui/UiFixture.h"
 #include "ui/controls/CEditUI.h"
