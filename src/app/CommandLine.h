@@ -17,7 +17,16 @@ struct CommandLine {
     std::string emulateKinds;
     // With emulateKinds: where the virtual devices' memory is dumped.
     std::string emulatorDumpFile;
+    // Hot plug in the running emulation: the kind to plug in or pull out
+    // (empty: none). The request goes to the running instance, then ends.
+    std::string emulatePlug;
+    std::string emulateUnplug;
+    // The kind whose page is selected once its device is present.
+    std::string page;
 };
+
+// The device kind names of --page, --emulate-plug and --emulate-unplug.
+inline constexpr std::string_view kDeviceKindNames[] = {"mouse", "keyboard", "mousepad", "headset"};
 
 struct CommandLineResult {
     bool ok = false;
@@ -26,7 +35,8 @@ struct CommandLineResult {
     std::string error;
 };
 
-// Parses argv[1..]. Unknown options, a missing value or a repeated option
+// Parses argv[1..]. Unknown options, a missing value, a repeated option, an
+// unknown kind name, or a hot-plug request together with another action
 // give ok == false with the reason; nothing is printed here.
 CommandLineResult ParseCommandLine(const std::vector<std::string_view>& args);
 

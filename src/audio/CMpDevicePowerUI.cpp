@@ -35,6 +35,7 @@ std::string_view CMpDevicePowerUI::GetClass() const {
 }
 
 void* CMpDevicePowerUI::GetInterface(std::string_view name) {
+    if (name == kPowerPanelInterface) return static_cast<IPowerPanel*>(this);
     return name == "MpDevicePower" ? this : CHorizontalLayoutUI::GetInterface(name);
 }
 

@@ -1,10 +1,9 @@
-#include "devices/KeyboardEffects.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
+#include "devices/KeyboardEffects.h"
 #include "platform/Clock.h"
 
 namespace warden {
@@ -122,7 +121,7 @@ TEST_F(KeyboardEffectsTest, PressGlowReleaseKeepsNeighboursOfAnotherHeldKeyLit) 
     // Keys 51 and 52 sit side by side in row 2 (columns 10 and 11).
     m_effects.OnKeyEvent(51, 1);
     m_effects.OnKeyEvent(52, 1);
-    const uint8_t shared = 30;  // column 10 row 1: next to 51, diagonal to 52
+    const uint8_t shared = 30;     // column 10 row 1: next to 51, diagonal to 52
     const uint8_t onlyFirst = 50;  // column 9 row 2: beside 51, two places from 52
     const uint8_t beforeShared = m_effects.Intensity(shared);
     m_effects.OnKeyEvent(51, 2);
