@@ -57,7 +57,7 @@ void COrmandelMouseDevice::ReadKeyLayout() {
     for (size_t j = 0; j < kMouseFactoryKeys.size(); ++j) {
         const KeyCode& code = kMouseFactoryKeys[j].factoryCode;
         for (size_t k = 0; k < positions; ++k) {
-            if (KeyCode(m_keyTable[3 * k], m_keyTable[3 * k + 1], m_keyTable[3 * k + 2]) == code) {
+            if (KeyCode{m_keyTable[3 * k], m_keyTable[3 * k + 1], m_keyTable[3 * k + 2]} == code) {
                 m_keyPositions[j] = static_cast<int>(k);
                 break;
             }

@@ -10,6 +10,7 @@
 #include "platform/JsonFile.h"
 #include "platform/pointer/IPointerSettings.h"
 #include "platform/pointer/MemoryPointerSettings.h"
+#include "support/ClockDriver.h"
 #include "ui/CDialogBuilder.h"
 #include "ui/controls/COptionUI.h"
 #include "ui/controls/CSliderUI.h"
@@ -221,7 +222,10 @@ TEST_P(MouseSendFault, LeavesProfileAndMouseWhole) {
     Connect();
     const Bytes before = Block();
     Firmware().InjectFault(MakeFault(c.kind, c.command));
-    m_device->SelectPollingRate(2);
+    test::RunPastTimeouts(m_clock, [&] {
+        m_device->SelectPollingRate(2);
+        return 0;
+    });
     EXPECT_EQ(HighHalf(m_device->Profile().GetSystemStages()[2]), 2) << "the choice is kept";
     if (c.blockUnchanged) {
         EXPECT_EQ(Block(), before);

@@ -6,6 +6,7 @@
 #include "devices/COrmandelMousePadDevice.h"
 #include "devices/EmulatedDeviceFixture.h"
 #include "emulator/DeviceButtons.h"
+#include "support/ClockDriver.h"
 #include "ui/CDialogBuilder.h"
 
 namespace warden {
@@ -92,7 +93,8 @@ TEST_P(MousePadSendFault, ReportsTheFailureAndClosesTheTransaction) {
     const std::vector<uint8_t> before = Firmware().Memory(0, 21);
     Firmware().ClearFaults();
     Firmware().InjectFault(MakeFault(c.kind, c.command));
-    EXPECT_EQ(m_device.Send(0, 0, 1, 0, 0), c.result);
+    EXPECT_EQ(test::RunPastTimeouts(m_clock, [&] { return m_device.Send(0, 0, 1, 0, 0); }),
+              c.result);
     EXPECT_EQ(FramesOf(Firmware(), kCmdEndConfig) > 0, c.endConfigReceived);
     if (c.command != kCmdEndConfig && c.kind != FaultKind::Unplug) {
         EXPECT_FALSE(Firmware().InConfig()) << "the transaction was closed";
