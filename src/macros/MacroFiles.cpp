@@ -3,8 +3,8 @@
 #include "macros/QuickEventReader.h"
 #include "macros/StoredJson.h"
 #include "platform/AtomicFile.h"
-#include "platform/Trace.h"
 #include "platform/JsonFile.h"
+#include "platform/Trace.h"
 
 namespace warden {
 namespace fs = std::filesystem;

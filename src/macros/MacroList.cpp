@@ -5,9 +5,9 @@
 #include "macros/MacroFiles.h"
 #include "macros/StoredJson.h"
 #include "platform/AtomicFile.h"
+#include "platform/JsonFile.h"
 #include "platform/Text.h"
 #include "platform/Trace.h"
-#include "platform/JsonFile.h"
 
 namespace warden {
 namespace fs = std::filesystem;
