@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/Trace.h"
 #include "platform/hid/EmulatedHidBackend.h"
+#include "support/ClockDriver.h"
 
 namespace warden {
 namespace {
@@ -162,8 +163,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ImageUpload, ImageNotAnsweredFailsAfterOneTimeOut) {
     SaveMacros({Events(20, 0x04)});
     Firmware().InjectFault(MakeFault(FaultKind::NoReply, kCmdWriteMacroImage, 1));
-    EXPECT_EQ(WriteMacros(m_channel, m_info, Folder()), kUploadFailed);
+    const uint32_t start = m_clock.TickCount();
+    EXPECT_EQ(
+        test::RunPastTimeouts(m_clock, [&] { return WriteMacros(m_channel, m_info, Folder()); }),
+        kUploadFailed);
     EXPECT_EQ(FramesOf(kCmdEndConfig), 1u);
+    EXPECT_GE(m_clock.TickCount() - start, kWiredTimeoutMs) << "a reply wait ran out";
 }
 
 TEST_F(ImageUpload, WirelessLinkDownSendsNothing) {
