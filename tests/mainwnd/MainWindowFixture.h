@@ -91,14 +91,16 @@ protected:
         return *m_devices.back();
     }
 
-    // Lets the discovery thread (real time) and the window (test host)
-    // work until `done` holds; false when it did not within a few seconds.
+    // Lets the discovery thread and the window (test host) work until `done`
+    // holds, moving the manual clock 5 ms a round so the discovery passes come
+    // due; false when it did not within 600 rounds.
     template <typename Condition>
     bool PumpUntil(Condition done) {
         for (int i = 0; i < 600; ++i) {
             host.Pump();
             if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            host.Clock().Advance(5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return false;
     }
