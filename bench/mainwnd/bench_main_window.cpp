@@ -18,6 +18,7 @@
 #include "emulator/CVirtualDevice.h"
 #include "mainwnd/CMainWnd.h"
 #include "panels/CDeviceOptionUI.h"
+#include "platform/Clock.h"
 #include "platform/hid/EmulatedHidBackend.h"
 #include "ui/CControlFactory.h"
 #include "ui/CPaintManagerUI.h"
@@ -28,13 +29,17 @@
 namespace warden {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using WallClock = std::chrono::steady_clock;
 
 // Plug to entry shown, through the discovery thread's 100 ms passes and the
 // window's handling of the arrival. The mouse page is the device base class
 // standing in for the mouse kind.
 void BM_PlugToPageShown(benchmark::State& state) {
+    Clock& realTime = CurrentClock();
     TestHost host;
+    // The discovery thread waits on the real clock: its 100 ms passes are
+    // part of what is measured.
+    ScopedClock realWaits(realTime);
     auto backend = std::make_shared<EmulatedHidBackend>();
     ScopedHidBackend scoped(backend);
     auto* factory = CControlFactory::GetInstance();
@@ -54,14 +59,15 @@ void BM_PlugToPageShown(benchmark::State& state) {
     };
     double worstMs = 0;
     for (auto _ : state) {
-        const auto start = Clock::now();
+        const auto start = WallClock::now();
         if (!mouse) {
             mouse = CVirtualDevice::Plug(*backend, EmulatedKind::Mouse);
         } else {
             mouse->Replug();
         }
         waitFor(1);
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(WallClock::now() - start).count();
         worstMs = std::max(worstMs, ms);
         state.SetIterationTime(ms / 1000.0);
         state.PauseTiming();
@@ -110,10 +116,10 @@ void BM_IdleCpuHiddenMouse(benchmark::State& state) {
         }
         std::this_thread::sleep_for(std::chrono::seconds(2));  // start-up and arrival
         const long before = CpuTicks(pid);
-        const auto start = Clock::now();
+        const auto start = WallClock::now();
         std::this_thread::sleep_for(std::chrono::seconds(10));
         const long ticks = CpuTicks(pid) - before;
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const double seconds = std::chrono::duration<double>(WallClock::now() - start).count();
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
         state.SetIterationTime(seconds);

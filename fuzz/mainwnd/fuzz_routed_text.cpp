@@ -18,6 +18,7 @@
 #include "mainwnd/IndexedName.h"
 #include "mainwnd/NotifyRoutes.h"
 #include "panels/CDeviceOptionUI.h"
+#include "platform/Clock.h"
 #include "platform/Text.h"
 #include "platform/hid/EmulatedHidBackend.h"
 #include "ui/CControlFactory.h"
@@ -36,7 +37,10 @@ constexpr std::array<const char*, 8> kTypes{
     "killfocus", "itemselect",    "colorchanged", "windowsize"};
 
 struct Session {
+    Clock& realTime = CurrentClock();
     TestHost host;
+    // The discovery thread's waits pass in real time.
+    ScopedClock realWaits{realTime};
     std::shared_ptr<EmulatedHidBackend> backend = std::make_shared<EmulatedHidBackend>();
     ScopedHidBackend scoped{backend};
     std::unique_ptr<CVirtualDevice> mouse;
