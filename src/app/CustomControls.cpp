@@ -3,6 +3,8 @@
 #include <array>
 #include <new>
 
+#include "devices/COrmandelKeyboardDevice.h"
+#include "panels/CDeviceOptionUI.h"
 #include "panels/CShootControlUI.h"
 #include "ui/CControlFactory.h"
 
@@ -20,9 +22,13 @@ CControlUI* Create() {
     return new (std::nothrow) T;
 }
 
-// In registration order; each program control class adds its row here.
-constexpr std::array<CustomControlRow, 1> kCustomControls{{
+// In registration order, by full class name; layouts name them without
+// prefix and suffix ("DeviceOption"), which the main window maps. A device
+// kind gets its page once its row is here.
+constexpr std::array<CustomControlRow, 3> kCustomControls{{
     {"CShootControlUI", &Create<CShootControlUI>},
+    {"CDeviceOptionUI", &Create<CDeviceOptionUI>},
+    {"COrmandelKeyboardDevice", &Create<COrmandelKeyboardDevice>},
 }};
 
 }  // namespace

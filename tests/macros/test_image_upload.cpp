@@ -183,6 +183,16 @@ TEST_F(ImageUpload, WirelessLinkDownSendsNothing) {
     EXPECT_EQ(FramesOf(kCmdLinkState), 6u);  // before info, begin, image, end
 }
 
+TEST_F(ImageUpload, WirelessLinkLostBeforeTheImageIsAFailure) {
+    SaveMacros({Events(2, 0x04)});
+    m_channel.SetWireless(true);
+    // Link checks: before the information block, BeginConfig, then the image.
+    Firmware().InjectFault(MakeFault(FaultKind::StatusFF, kCmdLinkState, 2));
+    EXPECT_EQ(WriteMacros(m_channel, m_info, Folder()), kUploadFailed);
+    EXPECT_EQ(FramesOf(kCmdWriteMacroImage), 0u);
+    EXPECT_EQ(FramesOf(kCmdEndConfig), 1u);  // the link is back for EndConfig
+}
+
 TEST_F(ImageUpload, ClosedChannelSendsNothing) {
     SaveMacros({Events(2, 0x04)});
     m_channel.Disconnect();
