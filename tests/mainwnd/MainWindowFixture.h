@@ -91,13 +91,17 @@ protected:
         return *m_devices.back();
     }
 
-    // Lets the discovery thread (real time) and the window (test host)
-    // work until `done` holds; false when it did not within a few seconds.
+    // Lets the worker threads and the window (test host) work until `done`
+    // holds; false when it did not within a few seconds. The threads' waits
+    // are measured on the host's clock: each round that is not done moves
+    // it to the nearest of their deadlines (the window's timers fire only in
+    // AdvanceTime).
     template <typename Condition>
     bool PumpUntil(Condition done) {
         for (int i = 0; i < 600; ++i) {
             host.Pump();
             if (done()) return true;
+            host.Clock().AdvanceToNextDeadline();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return false;
