@@ -6,6 +6,7 @@
 #include <QImage>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/CFontFile.h"
@@ -207,16 +208,22 @@ int RunProgram(const CommandLine& options, int& argc, char** argv, EmulationHotP
 
     // A screenshot is a one-off picture, not a running instance: it neither
     // claims the lock nor wakes a running program.
-    auto guard =
-        std::make_unique<SingleInstanceGuard>(folders::RuntimeFolder(), folders::kProductName);
+    std::string refusal;
+    auto guard = std::make_unique<SingleInstanceGuard>(folders::RuntimeFolder(&refusal),
+                                                       folders::kProductName);
+    const bool screenshot = !options.screenshotFile.empty();
+    if (!screenshot && !refusal.empty()) {
+        // Never a lock or socket where someone else could take them.
+        std::fprintf(stderr, "vdl-k42-warden: %s; running without the single-instance guard\n",
+                     refusal.c_str());
+    }
     if (!options.emulatePlug.empty() || !options.emulateUnplug.empty()) {
         const int code = SendHotPlug(options, *guard);
         guard.reset();
         while (!fonts.empty()) fonts.pop_back();
         return code;
     }
-    const auto claim =
-        options.screenshotFile.empty() ? guard->TryClaim() : SingleInstanceGuard::Claim::Failed;
+    const auto claim = screenshot ? SingleInstanceGuard::Claim::Failed : guard->TryClaim();
     int exitCode = 0;
     if (claim == SingleInstanceGuard::Claim::Second) {
         guard->SendToFirst(kProductMessage, 0, 1);

@@ -12,8 +12,8 @@
 #include <chrono>
 #include <cstring>
 #include <string_view>
-#include <thread>
 
+#include "platform/Clock.h"
 #include "platform/RegisteredMessages.h"
 #include "platform/Trace.h"
 
@@ -123,7 +123,7 @@ bool SingleInstanceGuard::SendToFirst(const std::string& messageName, uintptr_t 
             Trace("single instance: running instance unreachable: %s\n", std::strerror(error));
             return false;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
+        Sleep(kRetryMs);  // on the process clock
     }
 }
 

@@ -39,7 +39,8 @@ void Sleep(uint32_t ms);
 
 // A clock that only moves when told to. Sleep advances it, so code that
 // sleeps in a loop runs at full speed under test; every move wakes the waits
-// measured on it, so their time-outs pass exactly when the test says.
+// measured on it, so their time-outs pass exactly when the test says. It must
+// outlive every wait measured on it.
 class ManualClock : public Clock {
 public:
     explicit ManualClock(uint32_t start = 0) : m_now(start) {}

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/Text.h"
 #include "platform/Trace.h"
 
 namespace warden::folders {
@@ -77,40 +78,42 @@ fs::path CacheFolder() {
     return XdgFolder("XDG_CACHE_HOME", ".cache");
 }
 
-fs::path PrivateFolder(const fs::path& folder) {
+fs::path PrivateFolder(const fs::path& folder, std::string* refusal) {
+    std::string why;
     if (::mkdir(folder.c_str(), 0700) == 0) {
         // The umask may have taken bits away; the folder is ours to set.
         ::chmod(folder.c_str(), 0700);
     } else if (errno != EEXIST) {
-        Trace("cannot create private folder %s: %s\n", folder.c_str(), std::strerror(errno));
-        return {};
+        why = Format("private folder %s cannot be made: %s", folder.c_str(), std::strerror(errno));
     }
     struct stat info {};
-    if (::lstat(folder.c_str(), &info) != 0) {
-        Trace("cannot inspect private folder %s: %s\n", folder.c_str(), std::strerror(errno));
-        return {};
+    if (why.empty() && ::lstat(folder.c_str(), &info) != 0) {
+        why = Format("private folder %s cannot be inspected: %s", folder.c_str(),
+                     std::strerror(errno));
     }
-    const char* refusal = nullptr;
-    if (!S_ISDIR(info.st_mode)) {
-        refusal = S_ISLNK(info.st_mode) ? "is a symbolic link" : "is not a folder";
-    } else if (info.st_uid != ::geteuid()) {
-        refusal = "belongs to another user";
-    } else if ((info.st_mode & 07777) != 0700) {
-        refusal = "does not have mode 0700";
+    if (why.empty()) {
+        const char* fault = nullptr;
+        if (!S_ISDIR(info.st_mode)) {
+            fault = S_ISLNK(info.st_mode) ? "is a symbolic link" : "is not a folder";
+        } else if (info.st_uid != ::geteuid()) {
+            fault = "belongs to another user";
+        } else if ((info.st_mode & 07777) != 0700) {
+            fault = "does not have mode 0700";
+        }
+        if (fault != nullptr) why = Format("private folder %s %s", folder.c_str(), fault);
     }
-    if (refusal != nullptr) {
-        Trace("private folder %s %s; not using it\n", folder.c_str(), refusal);
-        return {};
-    }
-    return folder;
+    if (refusal != nullptr) *refusal = why;
+    if (why.empty()) return folder;
+    Trace("%s; not using it\n", why.c_str());
+    return {};
 }
 
-fs::path RuntimeFolder() {
+fs::path RuntimeFolder(std::string* refusal) {
     const fs::path base = FromEnvironment("XDG_RUNTIME_DIR");
     const fs::path folder =
         base.empty() ? fs::path("/tmp") / ("vdl-k42-warden-" + std::to_string(::geteuid()))
                      : base / kProductName;
-    return PrivateFolder(folder);
+    return PrivateFolder(folder, refusal);
 }
 
 }  // namespace warden::folders

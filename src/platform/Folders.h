@@ -4,6 +4,7 @@
 // missing and returns it; an empty path means it could not be created or used.
 
 #include <filesystem>
+#include <string>
 
 namespace warden::folders {
 
@@ -25,14 +26,17 @@ std::filesystem::path ConfigFolder();
 std::filesystem::path CacheFolder();
 // $XDG_RUNTIME_DIR/VDL-K42 WARDEN, or /tmp/vdl-k42-warden-<uid> without
 // XDG_RUNTIME_DIR: the single-instance lock and socket. Made private as by
-// PrivateFolder; an empty path when it is not (then there is no guard).
-std::filesystem::path RuntimeFolder();
+// PrivateFolder; an empty path when it is not (then there is no guard), with
+// the reason in `refusal` when given.
+std::filesystem::path RuntimeFolder(std::string* refusal = nullptr);
 
 // `folder` when it is a folder only this user controls: created with mode
 // 0700 when missing (its parent must exist), or already a real folder (not a
 // symbolic link) owned by this user with mode 0700. Anything else gives an
-// empty path, traced with the reason; the folder is never changed then.
-std::filesystem::path PrivateFolder(const std::filesystem::path& folder);
+// empty path, traced with the reason (also put in `refusal` when given;
+// emptied on success); the folder is never changed then.
+std::filesystem::path PrivateFolder(const std::filesystem::path& folder,
+                                    std::string* refusal = nullptr);
 
 // Creates `folder` and its parents when missing; false when that failed.
 bool EnsureFolder(const std::filesystem::path& folder);

@@ -97,14 +97,17 @@ protected:
         return *m_devices.back();
     }
 
-    // Lets the discovery thread (real time) and the window (test host)
-    // work until `done` holds; false when it did not within a few seconds.
+    // Lets the discovery thread and the window work until `done` holds,
+    // moving the manual clock a millisecond at a time (the thread's waits
+    // and the window's timers run on it); false when it did not within ten
+    // simulated seconds.
     template <typename Condition>
     bool PumpUntil(Condition done) {
-        for (int i = 0; i < 600; ++i) {
+        for (int i = 0; i < 10000; ++i) {
             host.Pump();
             if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            host.AdvanceTime(1);
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
         return false;
     }

@@ -52,7 +52,9 @@ TEST(Folders, PrivateFolderIsCreatedWithMode0700) {
     EXPECT_EQ(folders::PrivateFolder(dir / "mine"), dir / "mine");
     ::umask(previous);
     EXPECT_EQ(ModeOf(dir / "mine"), 0700u);
-    EXPECT_EQ(folders::PrivateFolder(dir / "mine"), dir / "mine") << "and is taken again";
+    std::string refusal = "stale";
+    EXPECT_EQ(folders::PrivateFolder(dir / "mine", &refusal), dir / "mine") << "taken again";
+    EXPECT_EQ(refusal, "");
 }
 
 TEST(Folders, PrivateFolderRefusesASymbolicLinkAndLeavesItsTargetAlone) {
@@ -99,7 +101,11 @@ TEST(Folders, RuntimeFolderIsEmptyWhenItIsASymbolicLink) {
     std::filesystem::create_directory(dir / "elsewhere");
     std::filesystem::create_directory_symlink(dir / "elsewhere", dir / "VDL-K42 WARDEN");
     test::ScopedEnv runtime("XDG_RUNTIME_DIR", dir.Path().string());
-    EXPECT_TRUE(folders::RuntimeFolder().empty());
+    std::string refusal;
+    EXPECT_TRUE(folders::RuntimeFolder(&refusal).empty());
+    EXPECT_EQ(refusal,
+              "private folder " + (dir / "VDL-K42 WARDEN").string() + " is a symbolic link");
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "elsewhere"));
 }
 
 TEST(Folders, DataFolderCanBeOverridden) {

@@ -133,16 +133,23 @@ void TestHost::AdvanceTime(uint32_t ms) {
     const uint32_t start = m_clock.TickCount();
     const uint32_t end = start + ms;
     for (;;) {
-        // The earliest due timer within the step (ties: the older timer).
+        // The earliest due timer within the step (ties: the older timer). A
+        // timer the clock already passed (worker threads' waits move it too)
+        // is due at the start of the step.
+        auto offsetOf = [&](uint32_t due) {
+            const auto ahead = static_cast<int32_t>(due - start);
+            return ahead < 0 ? 0u : static_cast<uint32_t>(ahead);
+        };
         auto next = m_timers.end();
         for (auto it = m_timers.begin(); it != m_timers.end(); ++it) {
-            uint32_t offset = it->second.due - start;
+            const uint32_t offset = offsetOf(it->second.due);
             if (offset > ms) continue;
-            if (next == m_timers.end() || offset < next->second.due - start) next = it;
+            if (next == m_timers.end() || offset < offsetOf(next->second.due)) next = it;
         }
         if (next == m_timers.end()) break;
-        m_clock.Set(next->second.due);
-        next->second.due += next->second.period;
+        const uint32_t firesAt = start + offsetOf(next->second.due);
+        m_clock.Set(firesAt);
+        next->second.due = firesAt + next->second.period;
         auto fire = next->second.fire;  // the callback may stop its own timer
         fire();
         Pump();
