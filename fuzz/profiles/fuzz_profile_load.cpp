@@ -1,14 +1,11 @@
 // Arbitrary bytes as profile, default profile and light configuration: every
 // kind loads them, runs every getter and saves. Nothing may crash or throw.
 
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <string>
 
+#include "FuzzFolder.h"
 #include "profiles/Hs6533Profiledata.h"
 #include "profiles/KeyboardProfiledata.h"
 #include "profiles/MouseProfiledata.h"
@@ -17,17 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path& Folder() {
-    static const fs::path folder = [] {
-        std::string pattern = (fs::temp_directory_path() / "warden-fuzz-XXXXXX").string();
-        return fs::path(mkdtemp(pattern.data()) != nullptr ? pattern : "/tmp");
-    }();
-    return folder;
-}
-
-void Write(const fs::path& path, const uint8_t* data, size_t size) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data), size);
-}
+using warden::fuzz::Folder;
+using warden::fuzz::Write;
 
 void Exercise(warden::CBasicProfiledata& data, const fs::path& profile) {
     data.SetDefaultPath(Folder() / "default.Json");
@@ -81,8 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Write(folder / "default.Json", data, size);
     Write(folder / "tavix_light.config", data, size);
     ExerciseKinds(profile);
-    std::error_code ignored;
-    for (const auto& item : fs::directory_iterator(folder, ignored))
-        fs::remove(item.path(), ignored);
+    warden::fuzz::Clear(folder);
     return 0;
 }

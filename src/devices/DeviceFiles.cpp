@@ -8,13 +8,6 @@ namespace warden::devicefiles {
 
 namespace {
 
-// The folder name comes from the kind table, but it becomes a path
-// component: anything that could leave the user data folder is refused.
-bool IsSafeComponent(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of("/\\") == std::string_view::npos;
-}
-
 std::filesystem::path InUserFolder(std::string_view deviceFolderName, std::string_view baseName,
                                    std::string_view extension) {
     std::filesystem::path folder = UserFolder(deviceFolderName);
@@ -33,7 +26,9 @@ std::filesystem::path DefaultProfilePath(std::string_view deviceFolderName) {
 }
 
 std::filesystem::path UserFolder(std::string_view deviceFolderName) {
-    if (!IsSafeComponent(deviceFolderName)) return {};
+    // The folder name comes from the kind table, but it becomes a path
+    // component: anything that could leave the user data folder is refused.
+    if (!folders::IsSafeFileNameComponent(deviceFolderName)) return {};
     const std::filesystem::path base = folders::UserDataFolder();
     if (base.empty()) return {};
     std::filesystem::path folder = base / std::string(deviceFolderName);

@@ -30,7 +30,9 @@ fs::path XdgFolder(const char* variable, const char* fallbackBelowHome) {
     return EnsureFolder(folder) ? folder : fs::path();
 }
 
-bool HasData(const fs::path& folder) { return fs::is_directory(folder / "skin"); }
+bool HasData(const fs::path& folder) {
+    return fs::is_directory(folder / "skin");
+}
 
 }  // namespace
 
@@ -62,19 +64,35 @@ fs::path DataFolder() {
     return program;
 }
 
-fs::path UserDataFolder() { return XdgFolder("XDG_DATA_HOME", ".local/share"); }
-fs::path ConfigFolder() { return XdgFolder("XDG_CONFIG_HOME", ".config"); }
-fs::path CacheFolder() { return XdgFolder("XDG_CACHE_HOME", ".cache"); }
+fs::path UserDataFolder() {
+    return XdgFolder("XDG_DATA_HOME", ".local/share");
+}
+fs::path ConfigFolder() {
+    return XdgFolder("XDG_CONFIG_HOME", ".config");
+}
+fs::path CacheFolder() {
+    return XdgFolder("XDG_CACHE_HOME", ".cache");
+}
 
 fs::path RuntimeFolder() {
     fs::path base = FromEnvironment("XDG_RUNTIME_DIR");
-    fs::path folder = base.empty() ? fs::path("/tmp") / ("vdl-k42-warden-" + std::to_string(getuid()))
-                                   : base / kProductName;
+    fs::path folder = base.empty()
+                          ? fs::path("/tmp") / ("vdl-k42-warden-" + std::to_string(getuid()))
+                          : base / kProductName;
     if (!EnsureFolder(folder)) return {};
     // Lock and socket live here: keep other users out.
     std::error_code error;
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
     return folder;
+}
+
+bool IsSafeFileNameComponent(std::string_view name, size_t maxBytes) {
+    if (name.empty() || name.size() > maxBytes || name == "." || name == "..") return false;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F) return false;
+    }
+    return true;
 }
 
 }  // namespace warden::folders

@@ -4,6 +4,7 @@
 // path means it could not be created.
 
 #include <filesystem>
+#include <string_view>
 
 namespace warden::folders {
 
@@ -26,6 +27,11 @@ std::filesystem::path CacheFolder();
 // $XDG_RUNTIME_DIR/VDL-K42 WARDEN (or a private folder under /tmp): the
 // single-instance lock and socket.
 std::filesystem::path RuntimeFolder();
+
+// True when `name` can stand as one file-name component inside a folder of
+// ours: 1 to `maxBytes` bytes, not "." or "..", no '/' or '\\', no control
+// bytes. Names from files and lists pass here before they become paths.
+bool IsSafeFileNameComponent(std::string_view name, size_t maxBytes = 200);
 
 // Creates `folder` and its parents when missing; false when that failed.
 bool EnsureFolder(const std::filesystem::path& folder);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace warden {
 
@@ -21,6 +22,10 @@ inline constexpr int64_t kMaxJsonListIndex = 1023;
 // of the container type, or (elements) the index is negative or too large.
 Json::Value* Member(Json::Value* parent, const char* key);
 Json::Value* Element(Json::Value* parent, int64_t index);
+
+// Member `key` of `object` without adding it; nullptr when `object` is not
+// an object or has no such member.
+const Json::Value* FindMember(const Json::Value& object, std::string_view key);
 
 inline bool IsSet(const Json::Value* value) {
     return value != nullptr && !value->isNull();

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/AtomicFile.h"
+#include "platform/FileSteps.h"
 #include "platform/Text.h"
 #include "platform/Trace.h"
 
@@ -131,10 +132,8 @@ std::string MakeTimeStampName() {
 fs::path KeepCorruptFile(const fs::path& path) {
     fs::path aside = path;
     aside += ".corrupt-" + MakeTimeStampName();
-    std::error_code error;
-    fs::rename(path, aside, error);
-    if (error) {
-        Trace("cannot keep %s aside: %s\n", path.c_str(), error.message().c_str());
+    if (!RenameFile(path, aside)) {
+        Trace("cannot keep %s aside\n", path.c_str());
         return {};
     }
     Trace("unreadable %s kept as %s\n", path.c_str(), aside.c_str());
