@@ -36,6 +36,7 @@ CEmulatedFirmware::CEmulatedFirmware(FirmwareConfig config)
         m_keyTable[3 * p + 1] = m_config.factoryKeys[p].byte2;
         m_keyTable[3 * p + 2] = m_config.factoryKeys[p].byte3;
     }
+    m_factoryKeyTable = m_keyTable;
     std::copy_n(m_config.ledMap.begin(), std::min(m_config.ledMap.size(), kLedMapCapacity),
                 m_ledMap.begin());
     for (const MemoryPreset& preset : m_config.factoryMemory) {
@@ -46,7 +47,20 @@ CEmulatedFirmware::CEmulatedFirmware(FirmwareConfig config)
 }
 
 FirmwareResponse CEmulatedFirmware::HandleFrame(std::span<const uint8_t> report) {
-    std::lock_guard lock(m_mutex);
+    bool endedConfig = false;
+    std::function<void()> observer;
+    FirmwareResponse response;
+    {
+        std::lock_guard lock(m_mutex);
+        response = HandleFrameLocked(report, endedConfig);
+        if (endedConfig) observer = m_endConfigObserver;
+    }
+    if (observer) observer();
+    return response;
+}
+
+FirmwareResponse CEmulatedFirmware::HandleFrameLocked(std::span<const uint8_t> report,
+                                                      bool& endedConfig) {
     FirmwareResponse response;
     if (report.size() != kFrameSize || report[kFrameReportIdByte] != kCommandReportId) {
         ++m_rejected;
@@ -73,7 +87,9 @@ FirmwareResponse CEmulatedFirmware::HandleFrame(std::span<const uint8_t> report)
         response.unplug = true;
         return response;
     } else {
+        m_endedConfig = false;
         outcome = Execute(request);
+        endedConfig = m_endedConfig;
     }
     const Frame reply = MakeReply(request, outcome);
     const uint8_t previous = m_lastCommand;
@@ -139,6 +155,7 @@ CEmulatedFirmware::Outcome CEmulatedFirmware::Execute(const Frame& request) {
             return {};
         case kCmdEndConfig:
             if (m_inConfig) ++m_transactions;
+            m_endedConfig = m_inConfig;
             m_inConfig = false;
             return {};
         case kCmdReadInfo:
@@ -148,7 +165,7 @@ CEmulatedFirmware::Outcome CEmulatedFirmware::Execute(const Frame& request) {
         case kCmdWriteMemory:
             return WriteTo(m_memory, offset, request);
         case kCmdReadKeyTable:
-            return ReadFrom(m_keyTable, offset, length);
+            return ReadFrom(m_factoryKeyTable, offset, length);
         case kCmdWriteKeyTable:
             return WriteTo(m_keyTable, offset, request);
         case kCmdStreamLight:
@@ -259,6 +276,16 @@ std::vector<uint8_t> CEmulatedFirmware::Memory(uint16_t address, size_t length) 
 std::vector<uint8_t> CEmulatedFirmware::KeyTable() const {
     std::lock_guard lock(m_mutex);
     return m_keyTable;
+}
+
+std::vector<uint8_t> CEmulatedFirmware::FactoryKeyTable() const {
+    std::lock_guard lock(m_mutex);
+    return m_factoryKeyTable;
+}
+
+void CEmulatedFirmware::SetEndConfigObserver(std::function<void()> observer) {
+    std::lock_guard lock(m_mutex);
+    m_endConfigObserver = std::move(observer);
 }
 
 std::vector<uint8_t> CEmulatedFirmware::MacroMemory() const {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -56,13 +57,22 @@ public:
     size_t RejectedReportCount() const;
     DeviceInfoBlock InfoBlock() const;
     std::vector<uint8_t> Memory(uint16_t address, size_t length) const;
+    // The key assignments in force (written by 0x09; the factory codes
+    // until then).
     std::vector<uint8_t> KeyTable() const;
+    // The factory codes by key position, which 0x07 answers whatever was
+    // assigned, so that a program always finds its keys again.
+    std::vector<uint8_t> FactoryKeyTable() const;
     std::vector<uint8_t> MacroMemory() const;
     std::vector<uint8_t> ShootMemory() const;
     std::vector<uint8_t> LightBuffer() const;
     bool InConfig() const;
     // Completed BeginConfig / EndConfig pairs.
     size_t ConfigTransactions() const;
+
+    // Called after each completed EndConfig, outside the firmware's lock
+    // (so it may inspect the firmware), on the thread that sent the frame.
+    void SetEndConfigObserver(std::function<void()> observer);
 
     // --- Changing the device from outside --------------------------------
     void SetLinkUp(bool up);
@@ -75,6 +85,7 @@ private:
         std::array<uint8_t, kFramePayloadSize> payload{};
     };
 
+    FirmwareResponse HandleFrameLocked(std::span<const uint8_t> report, bool& endedConfig);
     Outcome Execute(const Frame& request);
     Outcome ReadFrom(std::span<const uint8_t> store, size_t offset, size_t length) const;
     Outcome WriteTo(std::span<uint8_t> store, size_t offset, const Frame& request);
@@ -86,6 +97,7 @@ private:
     DeviceInfoBlock m_info;
     std::vector<uint8_t> m_memory;
     std::vector<uint8_t> m_keyTable;
+    std::vector<uint8_t> m_factoryKeyTable;
     std::vector<uint8_t> m_ledMap;
     std::vector<uint8_t> m_macroMemory;
     std::vector<uint8_t> m_shootMemory;
@@ -99,6 +111,8 @@ private:
     size_t m_rejected = 0;
     bool m_inConfig = false;
     size_t m_transactions = 0;
+    bool m_endedConfig = false;  // set by Execute for HandleFrame
+    std::function<void()> m_endConfigObserver;
 };
 
 }  // namespace warden

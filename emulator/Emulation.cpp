@@ -6,6 +6,7 @@
 
 #include "emulator/CVirtualDevice.h"
 #include "emulator/EmulatedKinds.h"
+#include "emulator/EmulatorDump.h"
 #include "platform/Trace.h"
 
 namespace warden {
@@ -52,10 +53,26 @@ bool StartEmulation(std::string_view kinds, std::string* error) {
     return true;
 }
 
+bool StartEmulatorDump(const std::filesystem::path& file) {
+    EmulationSession& session = Session();
+    std::lock_guard lock(session.lock);
+    if (!session.backend) return false;
+    auto devices = std::make_shared<std::vector<DumpedDevice>>();
+    for (const auto& device : session.devices) {
+        devices->push_back({device->Kind(), &device->Firmware()});
+    }
+    for (const auto& device : session.devices) {
+        device->Firmware().SetEndConfigObserver(
+            [file, devices] { WriteEmulatorDump(file, *devices); });
+    }
+    return WriteEmulatorDump(file, *devices);
+}
+
 void StopEmulation() {
     EmulationSession& session = Session();
     std::lock_guard lock(session.lock);
     if (!session.backend) return;
+    for (const auto& device : session.devices) device->Firmware().SetEndConfigObserver(nullptr);
     SetHidBackend(nullptr);
     session.devices.clear();
     session.backend.reset();

@@ -46,6 +46,8 @@ FirmwareConfig MouseFirmware() {
     config.ledMap.resize(config.keyPositions, 0);
     for (size_t i = 0; i < 6; ++i) config.ledMap[i] = static_cast<uint8_t>(i);
     config.factoryMemory.push_back({0, MouseSettingsBlock()});
+    // Battery 80 %, charging; byte 3 (wireless) is the program's to set.
+    config.status = {80, 1, 0, 0, 0, 0};
     return config;
 }
 
@@ -65,7 +67,8 @@ FirmwareConfig KeyboardFirmware(const std::vector<uint8_t>& order) {
 
 FirmwareConfig MousePadFirmware() {
     FirmwareConfig config;
-    config.status = {1, 0, 80, 0, 0, 0};
+    // Battery 80 %, charging, an iPhone on the charging surface.
+    config.status = {80, 1, 0, 0, 0, 1};
     config.factoryMemory.push_back({0, LightingBlock()});
     return config;
 }

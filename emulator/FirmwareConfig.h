@@ -26,13 +26,16 @@ struct FirmwareConfig {
     size_t shootCapacity = 4096;
     std::vector<KeyCode> factoryKeys;  // by key position
     std::vector<uint8_t> ledMap;       // by key position
-    std::array<uint8_t, 6> status{};   // answered by 0x1A
-    bool linkUp = true;                // answered by 0xAA
+    // Answered by 0x1A: battery percent, charging state (0 charged, 1
+    // charging, 2 on battery), unused, wireless flag, message byte, phone
+    // kind (1 iPhone, 2 Samsung, 3 other).
+    std::array<uint8_t, 6> status{};
+    bool linkUp = true;  // answered by 0xAA
     std::vector<MemoryPreset> factoryMemory;
 };
 
 // 10 factory keys on positions 0..9 of 16, a 32-unit macro memory, DPI step
-// 100 from 200, and a factory settings block in slot 0.
+// 100 from 200, a factory settings block in slot 0 and a battery status.
 FirmwareConfig MouseFirmware();
 // The standard key codes, in `order` (UI key index per position; empty:
 // UI order), one LED per position.

@@ -79,7 +79,9 @@ void COrmandelUSBDevice::PaintZonePreviews() {
 }
 
 void COrmandelUSBDevice::SetZoneColour(int zone, uint32_t colour) {
-    if (zone >= 0) m_engine.SetZoneColour(static_cast<size_t>(zone), colour);
+    if (zone < 0) return;
+    m_engine.SetZoneColour(static_cast<size_t>(zone), colour);
+    WakeLighting(false);
 }
 
 uint32_t COrmandelUSBDevice::GetZoneColour(int zone) {
@@ -144,7 +146,8 @@ int COrmandelUSBDevice::GetPageType() {
 }
 
 void COrmandelUSBDevice::SetLightInfo(uint32_t word1, uint32_t word2, uint32_t word3) {
-    m_engine.Settings() = LightInfoRecord::FromWords(word1, word2, word3);
+    m_engine.SetSettings(LightInfoRecord::FromWords(word1, word2, word3));
+    WakeLighting();
 }
 
 void COrmandelUSBDevice::SelectKey(int key) {
@@ -166,6 +169,7 @@ void COrmandelUSBDevice::SetZoneCount(int count) {
     m_engine.SetZoneCount(size);
     ScopedLock lock(m_zoneLock);
     m_zoneSettings.assign(size, LightZoneRecord{});
+    m_zonesAnimate.store(false);
 }
 
 void COrmandelUSBDevice::SetPowerPanelMode(int mode) {

@@ -64,7 +64,8 @@ public:
     // When light output is enabled, hands every visible zone control its zone
     // colour, level and light-on flag.
     virtual void ShowLighting();
-    // A zone outside the frame is ignored (Get gives 0). Any thread.
+    // A zone outside the frame is ignored (Get gives 0). Any thread; a set
+    // wakes the lighting thread so that the zone is delivered.
     virtual void SetZoneColour(int zone, uint32_t colour);
     virtual uint32_t GetZoneColour(int zone);
     virtual void OnConnected();
@@ -107,7 +108,8 @@ public:
     virtual void Save();
     virtual void SetPageType(int type);
     virtual int GetPageType();
-    // Stores the light settings from their three words.
+    // Publishes the light settings from their three words (any thread) and
+    // wakes the lighting thread.
     virtual void SetLightInfo(uint32_t word1, uint32_t word2, uint32_t word3);
     virtual void SelectKey(int key);
 
@@ -145,7 +147,7 @@ public:
     const DeviceCatalogueEntry& GetCatalogueEntry() const { return m_catalogueEntry; }
     const std::string& GetLayoutFile() const { return m_layoutFile; }
     int GetSelectedKey() const { return m_selectedKey; }
-    const LightInfoRecord& GetLightSettings() const { return m_engine.Settings(); }
+    LightInfoRecord GetLightSettings() const { return m_engine.Settings(); }
 
     // --- Arrival and removal of the interfaces ------------------------------
     // Command interface arrived: opens `slot`'s path under the I/O lock; on
@@ -184,23 +186,45 @@ public:
     std::filesystem::path ProfilePath() const;
     std::filesystem::path LightConfigPath() const;
 
+    // One pass of the lighting thread at time `now` (ms on the replaceable
+    // clock): posted changes, the effect step when due, the per-zone pass,
+    // the frame's delivery. Returns how long the thread may sleep before the
+    // next pass is due (kInfinite: until woken). Tests drive it directly.
+    uint32_t LightingPass(uint32_t now);
+    // Wakes the lighting thread for a pass now; `changed` says the lighting
+    // itself changed, so a still effect renders once more.
+    void WakeLighting(bool changed = true);
+    // The number of passes the synchronisation thread made (diagnostics).
+    uint32_t SyncThreadPasses() const { return m_syncPasses.load(); }
+
 protected:
-    // Lighting thread: started by a kind's OnConnected (restarting it), idle
-    // while the command channel is closed or the sync lighting mark is set;
-    // otherwise each counted tick brings the effect one tick nearer its next
-    // StepEffect, and every pass runs RunZonePass under the zone lock.
+    // Lighting thread: started by a kind's OnConnected (restarting it). It
+    // sleeps on its stop and wake events until the next pass is due; idle
+    // while the command channel is closed.
     void StartLightingThread();
     void StopLightingThread();
     // Stops the synchronisation thread, cutting its pending read short; the
     // notification channel stays as it is.
     void StopSyncThread();
-    // The primitive of the current effect.
+    // The effect's step, run every step period (in ticks) on the lighting
+    // thread.
     virtual void StepEffect() {}
-    // The per-zone pass after each tick.
-    virtual void RunZonePass() {}
-    // True: a tick is counted whenever the tick count moved by more than 1
-    // (keyboard, mouse); false: every pass sleeps 1 ms and counts.
-    virtual bool CountsSystemTicks() const { return true; }
+    // True when the current effect's step changes nothing until the lighting
+    // changes (static colours, off): the thread then sleeps until woken.
+    virtual bool EffectIsStill() const { return false; }
+    // True when the current effect is a custom one, played every tick.
+    virtual bool PlaysCustomEffect() const { return false; }
+    // The per-zone pass after each step and tick; the zone lock is held.
+    virtual void RunZonePass();
+    // Changes posted to the lighting thread (effect resets, key events),
+    // taken at the start of each pass.
+    virtual void ApplyPostedLighting() {}
+    // Hands the frame on (the keyboard streams it). Returns how long the
+    // frame may wait before it is due again (refresh, retry), or kInfinite.
+    virtual uint32_t DeliverFrame(uint32_t /*now*/) { return kInfinite; }
+    // Milliseconds per lighting tick: 2 for keyboard and mouse, 1 for
+    // mousepad and headset.
+    virtual uint32_t TickMs() const { return 2; }
     virtual const char* LightingExitTrace() const;
 
     // A key event of the notification interface (kind 1 down, 2 up) for
@@ -240,6 +264,8 @@ protected:
     CriticalSection m_zoneLock;    // guards m_zoneSettings during a frame
     std::vector<LightEffectStep> m_effectSteps;
     std::vector<LightZoneRecord> m_zoneSettings;
+    // Replaces the zone settings under the zone lock and wakes the lighting.
+    void ReplaceZoneSettings(std::vector<LightZoneRecord> zones);
     DeviceCatalogueEntry m_catalogueEntry;
 
 private:
@@ -247,12 +273,25 @@ private:
     void RunSyncThread(warden::Event& stop);
     void HandleNotification(uint32_t code);
     CTabLayoutUI* FindTabLayout(std::string_view name);
+    // The effect step and per-zone pass of one lighting pass; returns the
+    // time to the next one.
+    uint32_t AdvanceLighting(uint32_t now, bool changed);
 
     std::atomic<int> m_deviceKind{0};
     std::atomic<IDeviceListEntry*> m_listEntry{nullptr};
     std::atomic<bool> m_lightOutput{true};
     std::atomic<bool> m_previewRefresh{true};
     std::atomic<int> m_notificationCounter{0};
+    std::atomic<uint32_t> m_syncPasses{0};
+    std::atomic<bool> m_lightingChanged{true};
+    std::atomic<bool> m_zonesAnimate{false};
+    warden::Event m_lightingWake{warden::Event::ResetMode::Auto};
+    // The lighting thread's own timing; only it touches these.
+    struct LightingTimes {
+        bool primed = false;
+        uint32_t lastStep = 0;
+        uint32_t lastTick = 0;
+    } m_lightingTimes;
     CTabLayoutUI* m_functionTab = nullptr;
     CTabLayoutUI* m_keyFunctionTab = nullptr;
     WorkerThread m_lightingThread;

@@ -19,6 +19,7 @@ int COrmandelUSBDevice::OpenCommand(const DeviceCatalogueEntry& slot) {
     m_command.SetOpen(true);
     m_command.SetWireless(slot.deviceKind == kKindWirelessMouse);
     SetCatalogueEntry(slot);
+    WakeLighting();
     return 1;
 }
 

@@ -2,6 +2,8 @@
 // colours, and the synchronisation thread that reads the notification
 // interface.
 
+#include <algorithm>
+
 #include "devices/COrmandelUSBDevice.h"
 #include "devices/DeviceEvents.h"
 #include "devices/IDeviceListEntry.h"
@@ -12,8 +14,13 @@ namespace warden {
 
 namespace {
 
-constexpr uint32_t kPollMs = 1;
 constexpr uint32_t kClosedChannelSleepMs = 100;
+// Per-tick passes (custom effects, animated zones) render at most this often.
+constexpr uint32_t kRenderIntervalMs = 5;
+// After a long sleep the per-tick passes catch up at most this many ticks.
+constexpr uint32_t kMaxCatchUpTicks = 64;
+// A notification read that failed (device gone) is retried after this.
+constexpr uint32_t kFailedReadPauseMs = 100;
 
 }  // namespace
 
@@ -45,33 +52,84 @@ void COrmandelUSBDevice::StopLightingThread() {
     m_lightingThread.Stop(device::kThreadStopBoundMs);
 }
 
-void COrmandelUSBDevice::RunLightingThread(warden::Event& stop) {
-    uint32_t ticks = 0;
-    uint32_t lastTick = GetTickCount();
-    while (!stop.Wait(kPollMs)) {
-        if (!m_command.IsOpen()) {
-            if (SleepUnlessStopped(stop, kClosedChannelSleepMs)) break;
-            continue;
-        }
-        if (m_command.SyncLightingMark()) continue;
-        if (CountsSystemTicks()) {
-            const uint32_t now = GetTickCount();
-            if (now - lastTick > 1) {
-                ++ticks;
-                lastTick = now;
-            }
-        } else {
-            if (SleepUnlessStopped(stop, kPollMs)) break;
-            ++ticks;
-        }
-        if (ticks >= m_engine.StepPeriod()) {
-            StepEffect();
-            ticks = 0;
-        }
+void COrmandelUSBDevice::WakeLighting(bool changed) {
+    if (changed) m_lightingChanged.store(true);
+    m_lightingWake.Set();
+}
+
+void COrmandelUSBDevice::RunZonePass() {
+    m_engine.RunZonePass(m_zoneSettings);
+}
+
+void COrmandelUSBDevice::ReplaceZoneSettings(std::vector<LightZoneRecord> zones) {
+    {
         ScopedLock lock(m_zoneLock);
-        RunZonePass();
+        zones.resize(m_engine.ZoneCount());
+        m_zoneSettings = std::move(zones);
+        m_engine.RestartZonePass();
+        m_zonesAnimate.store(LightingEngine::ZonesAnimate(m_zoneSettings));
     }
+    WakeLighting();
+}
+
+void COrmandelUSBDevice::RunLightingThread(warden::Event& stop) {
+    warden::Event* events[] = {&stop, &m_lightingWake};
+    m_lightingTimes = {};
+    uint32_t wait = 0;
+    while (warden::Event::WaitAny(events, wait) != 0) wait = LightingPass(GetTickCount());
     TraceText(LightingExitTrace());
+}
+
+uint32_t COrmandelUSBDevice::LightingPass(uint32_t now) {
+    if (!m_command.IsOpen()) {
+        // Back to a fresh start once the device returns.
+        m_lightingTimes.primed = false;
+        return kClosedChannelSleepMs;
+    }
+    ApplyPostedLighting();
+    const bool changed = m_lightingChanged.exchange(false);
+    // Synchronised lighting writes the zones itself; only deliver them.
+    const uint32_t wait = m_command.SyncLightingMark() ? kInfinite : AdvanceLighting(now, changed);
+    return std::min(wait, DeliverFrame(now));
+}
+
+uint32_t COrmandelUSBDevice::AdvanceLighting(uint32_t now, bool changed) {
+    LightingTimes& t = m_lightingTimes;
+    const uint32_t tickMs = TickMs();
+    const uint32_t stepMs = m_engine.StepPeriod() * tickMs;
+    if (!t.primed) {
+        t = {true, now - stepMs, now - tickMs};
+        changed = true;
+    }
+    const uint32_t ticks = (now - t.lastTick) / tickMs;
+    t.lastTick += ticks * tickMs;
+    const bool custom = PlaysCustomEffect();
+    const bool animate = custom || m_zonesAnimate.load();
+    const bool still = !custom && EffectIsStill();
+    bool render = changed;
+    if (custom) {
+        ScopedLock lock(m_effectLock);
+        for (uint32_t i = 0; i < std::min(ticks, kMaxCatchUpTicks); ++i) {
+            m_engine.RunCustomPass(m_effectSteps);
+        }
+        render = render || ticks > 0;
+    } else if ((changed || !still) && now - t.lastStep >= stepMs) {
+        StepEffect();
+        // Keep the cadence unless the thread fell a whole step behind.
+        t.lastStep = now - t.lastStep >= 2 * stepMs ? now : t.lastStep + stepMs;
+        render = true;
+    } else if (changed) {
+        StepEffect();
+    }
+    if (render || (animate && ticks > 0)) {
+        ScopedLock lock(m_zoneLock);
+        const uint32_t passes = animate ? std::clamp<uint32_t>(ticks, 1, kMaxCatchUpTicks) : 1;
+        for (uint32_t i = 0; i < passes; ++i) RunZonePass();
+    }
+    if (animate) return std::max(kRenderIntervalMs, tickMs);
+    if (still) return kInfinite;
+    const uint32_t since = now - t.lastStep;
+    return since >= stepMs ? 1 : stepMs - since;
 }
 
 // --- Synchronisation thread ------------------------------------------------
@@ -86,14 +144,22 @@ void COrmandelUSBDevice::StopSyncThread() {
 }
 
 void COrmandelUSBDevice::RunSyncThread(warden::Event& stop) {
-    while (!stop.Wait(kPollMs)) {
-        if (!m_notification.IsOpen()) continue;
+    while (!stop.IsSet()) {
+        m_syncPasses.fetch_add(1);
         CHidConnection& connection = m_notification.Connection();
         const uint32_t length = connection.Caps().inputReportByteLength;
         uint8_t* report = connection.ReportBuffer(HidReportType::Input);
-        if (report == nullptr || length == 0) continue;
+        if (!m_notification.IsOpen() || report == nullptr || length == 0) {
+            // Nothing to read until the interface is opened again, which
+            // restarts this thread: sleep until stopped.
+            stop.Wait(kInfinite);
+            break;
+        }
         uint32_t read = 0;
-        if (connection.ReadReport(report, length, kInfinite, &read) != 1) continue;
+        if (connection.ReadReport(report, length, kInfinite, &read) != 1) {
+            if (SleepUnlessStopped(stop, kFailedReadPauseMs)) break;
+            continue;
+        }
         const int code = NotificationEventCode(connection, report, read);
         if (code < 0) {
             Trace("notification report without an event code\n");

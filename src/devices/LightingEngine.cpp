@@ -11,7 +11,9 @@ using lighting::Rgb;
 namespace {
 
 // Profile values come from files the user can edit: clamp them to the tables.
-size_t TableIndex(uint8_t setting, size_t size) { return std::min<size_t>(setting, size - 1); }
+size_t TableIndex(uint8_t setting, size_t size) {
+    return std::min<size_t>(setting, size - 1);
+}
 
 // The frame has no lock: the lighting thread writes it while the UI shows it
 // and the synchronised lighting sets zones. Each zone is one relaxed word, so
@@ -28,24 +30,46 @@ ZoneColour LoadZone(const ZoneColour& zone) {
 
 }  // namespace
 
-void LightingEngine::SetZoneCount(size_t count) { m_zones.assign(count, ZoneColour{}); }
+void LightingEngine::SetZoneCount(size_t count) {
+    m_zones.assign(count, ZoneColour{});
+    m_zoneState.assign(count, ZoneState{});
+}
+
+void LightingEngine::SetSettings(const LightInfoRecord& settings) {
+    m_published[0].store(settings.Word1(), std::memory_order_relaxed);
+    m_published[1].store(settings.Word2(), std::memory_order_relaxed);
+    m_published[2].store(settings.Word3(), std::memory_order_relaxed);
+}
+
+LightInfoRecord LightingEngine::Settings() const {
+    return LightInfoRecord::FromWords(m_published[0].load(std::memory_order_relaxed),
+                                      m_published[1].load(std::memory_order_relaxed),
+                                      m_published[2].load(std::memory_order_relaxed));
+}
 
 void LightingEngine::SetZoneColour(size_t zone, uint32_t packed) {
     if (zone < m_zones.size()) StoreZone(m_zones[zone], ZoneColour::FromPacked(packed));
 }
 
-uint32_t LightingEngine::GetZoneColour(size_t zone) const { return Zone(zone).Packed(); }
+uint32_t LightingEngine::GetZoneColour(size_t zone) const {
+    return Zone(zone).Packed();
+}
 
 ZoneColour LightingEngine::Zone(size_t zone) const {
     return zone < m_zones.size() ? LoadZone(m_zones[zone]) : ZoneColour{};
 }
 
+void LightingEngine::SetZone(size_t zone, Rgb colour, uint8_t level) {
+    if (zone < m_zones.size())
+        StoreZone(m_zones[zone], {colour.red, colour.green, colour.blue, level});
+}
+
 uint32_t LightingEngine::StepPeriod() const {
-    return lighting::kStepPeriods[TableIndex(m_settings.speed, lighting::kStepPeriods.size())];
+    return lighting::kStepPeriods[TableIndex(Settings().speed, lighting::kStepPeriods.size())];
 }
 
 uint8_t LightingEngine::BrightnessLevel() const {
-    return lighting::kBrightnessLevels[TableIndex(m_settings.light,
+    return lighting::kBrightnessLevels[TableIndex(m_step.light,
                                                   lighting::kBrightnessLevels.size())];
 }
 
@@ -55,26 +79,26 @@ void LightingEngine::Fill(Rgb colour, uint8_t level) {
     }
 }
 
-// Counts the phase up (Fx set) or down through 0 .. limit - 1, wrapping.
-void LightingEngine::AdvancePhase(uint8_t limit) {
-    if (m_settings.fx != 0) {
+uint8_t LightingEngine::AdvancePhase(uint8_t limit) {
+    if (m_step.fx != 0) {
         m_phase = static_cast<uint8_t>(m_phase + 1);
         if (m_phase >= limit) m_phase = 0;
     } else {
         m_phase = static_cast<uint8_t>(m_phase - 1);
         if (m_phase >= limit) m_phase = static_cast<uint8_t>(limit - 1);
     }
+    return m_phase;
 }
 
 Rgb LightingEngine::CurrentColour(bool fixedColours) const {
-    if (fixedColours) return lighting::kFixedColours[m_colourIndex % lighting::kFixedColours.size()];
-    if (m_settings.multiColor != 0) {
-        return lighting::kColourWheel[m_colourIndex % lighting::kColourWheel.size()];
-    }
-    return {m_settings.red, m_settings.green, m_settings.blue};
+    if (fixedColours)
+        return lighting::kFixedColours[m_colourIndex % lighting::kFixedColours.size()];
+    if (m_step.multiColor != 0) return lighting::WheelAt(m_colourIndex);
+    return {m_step.red, m_step.green, m_step.blue};
 }
 
 void LightingEngine::Breathe(uint8_t indexStep, uint8_t indexLimit, bool fixedColours) {
+    BeginStep();
     AdvancePhase(128);
     if (m_phase == 0) {
         m_colourIndex = static_cast<uint8_t>(m_colourIndex + indexStep);
@@ -86,8 +110,11 @@ void LightingEngine::Breathe(uint8_t indexStep, uint8_t indexLimit, bool fixedCo
 }
 
 void LightingEngine::Flash(uint8_t indexStep, uint8_t indexLimit, bool fixedColours) {
+    BeginStep();
     const uint32_t now = GetTickCount();
-    if (now - m_lastBlinkTime >= 200u * StepPeriod()) {
+    const uint32_t period =
+        lighting::kStepPeriods[TableIndex(m_step.speed, lighting::kStepPeriods.size())];
+    if (now - m_lastBlinkTime >= 200u * period) {
         m_blinkState = m_blinkState != 0 ? 0 : 1;
         m_lastBlinkTime = now;
         m_colourIndex = static_cast<uint8_t>(m_colourIndex + indexStep);
@@ -96,22 +123,42 @@ void LightingEngine::Flash(uint8_t indexStep, uint8_t indexLimit, bool fixedColo
     if (m_blinkState != 0) {
         Fill(CurrentColour(fixedColours), BrightnessLevel());
     } else {
-        StepOff();
+        Fill({0, 0, 0}, 0);
     }
 }
 
-void LightingEngine::StepBreathing() { Breathe(16, 192, false); }
-void LightingEngine::StepBreathingFour() { Breathe(1, 3, true); }
+void LightingEngine::StepBreathing() {
+    Breathe(16, 192, false);
+}
+void LightingEngine::StepBreathingFour() {
+    Breathe(1, 3, true);
+}
 void LightingEngine::StepStatic() {
-    Fill({m_settings.red, m_settings.green, m_settings.blue}, BrightnessLevel());
+    BeginStep();
+    Fill({m_step.red, m_step.green, m_step.blue}, BrightnessLevel());
 }
 void LightingEngine::StepSpectrum() {
+    BeginStep();
     AdvancePhase(192);
     Fill(lighting::kColourWheel[m_phase], BrightnessLevel());
 }
-void LightingEngine::StepFlash() { Flash(16, 191, false); }
-void LightingEngine::StepFlashFour() { Flash(1, 3, true); }
-void LightingEngine::StepOff() { Fill({0, 0, 0}, 0); }
+void LightingEngine::StepFlash() {
+    Flash(16, 191, false);
+}
+void LightingEngine::StepFlashFour() {
+    Flash(1, 3, true);
+}
+void LightingEngine::StepOff() {
+    Fill({0, 0, 0}, 0);
+}
+
+void LightingEngine::SetRandomSource(RandomSource source) {
+    if (source) m_random = std::move(source);
+}
+
+uint32_t LightingEngine::Random() {
+    return m_random();
+}
 
 void LightingEngine::FadeKey(size_t key, bool modeFlag) {
     if (key >= kReactiveKeys) return;

@@ -36,8 +36,21 @@ inline constexpr std::array<uint8_t, 128> kBreathingCurve = [] {
     return curve;
 }();
 
+// 96 entries: the rising half of the breathing curve from entry 16 (22 to
+// 255), then the same 48 values falling.
+inline constexpr std::array<uint8_t, 96> kWaveCurve = [] {
+    std::array<uint8_t, 96> curve{};
+    for (size_t i = 0; i < 48; ++i) {
+        curve[i] = kBreathingRise[16 + i];
+        curve[95 - i] = kBreathingRise[16 + i];
+    }
+    return curve;
+}();
+static_assert(kWaveCurve[0] == 22 && kWaveCurve[47] == 255 && kWaveCurve[48] == 255 &&
+              kWaveCurve[95] == 22);
+
 inline constexpr std::array<uint8_t, 32> kWheelRise{
-    1,  3,  5,  7,  10, 14, 18, 22, 26, 32, 38, 44, 50, 57, 65, 73,
+    1,  3,  5,  7,   10,  14,  18,  22,  26,  32,  38,  44,  50,  57,  65,  73,
     81, 89, 99, 109, 119, 129, 140, 152, 164, 176, 188, 200, 213, 227, 241, 255};
 inline constexpr std::array<uint8_t, 32> kWheelFall{
     248, 234, 220, 206, 194, 182, 170, 158, 146, 134, 124, 114, 104, 94, 85, 77,
@@ -60,8 +73,15 @@ inline constexpr std::array<Rgb, 193> kColourWheel = [] {
     wheel[192] = wheel[0];
     return wheel;
 }();
+inline constexpr size_t kWheelSteps = 192;  // distinct wheel entries
 
-inline constexpr std::array<Rgb, 4> kFixedColours{
-    Rgb{0, 255, 180}, Rgb{0, 255, 0}, Rgb{255, 255, 255}, Rgb{255, 0, 0}};
+// The wheel entry of any 8-bit colour index: indices past the wheel come
+// round again from its start.
+constexpr Rgb WheelAt(uint8_t index) {
+    return kColourWheel[index < kColourWheel.size() ? index : index - kWheelSteps];
+}
+
+inline constexpr std::array<Rgb, 4> kFixedColours{Rgb{0, 255, 180}, Rgb{0, 255, 0},
+                                                  Rgb{255, 255, 255}, Rgb{255, 0, 0}};
 
 }  // namespace warden::lighting

@@ -35,7 +35,9 @@ std::atomic<int> g_captures{0};
 
 }  // namespace
 
-bool TraceEnabled() { return StderrEnabled() || g_captures.load() > 0; }
+bool TraceEnabled() {
+    return StderrEnabled() || g_captures.load() > 0;
+}
 
 void TraceText(std::string_view text) {
     if (!TraceEnabled()) return;
@@ -74,7 +76,9 @@ std::vector<std::string> TraceCapture::Entries() const {
     return State().captured;
 }
 
-bool TraceCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool TraceCapture::Contains(std::string_view fragment) const {
+    return Count(fragment) > 0;
+}
 
 size_t TraceCapture::Count(std::string_view fragment) const {
     std::lock_guard lock(State().mutex);

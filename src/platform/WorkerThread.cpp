@@ -4,7 +4,9 @@
 
 namespace warden {
 
-WorkerThread::~WorkerThread() { Stop(); }
+WorkerThread::~WorkerThread() {
+    Stop();
+}
 
 void WorkerThread::Start(void* owner, Body body) {
     Stop();
@@ -40,6 +42,8 @@ StopOutcome WorkerThread::Stop(uint32_t boundMs) {
     return outcome;
 }
 
-bool SleepUnlessStopped(Event& stop, uint32_t ms) { return stop.Wait(ms); }
+bool SleepUnlessStopped(Event& stop, uint32_t ms) {
+    return stop.Wait(ms);
+}
 
 }  // namespace warden

@@ -66,7 +66,7 @@ protected:
         ++m_steps;
         m_changed.notify_all();
     }
-    bool CountsSystemTicks() const override { return false; }
+    uint32_t TickMs() const override { return 1; }
 
 private:
     std::mutex m_mutex;
@@ -311,7 +311,7 @@ TEST_F(DeviceWithEmulator, ZonesCrossThreadsAsWholeRecords) {
     device.SetLightInfo(0x00040201u, 0x00FF0000u, 0);
     LightingEngine reference;
     reference.SetZoneCount(1);
-    reference.Settings() = device.GetLightSettings();
+    reference.SetSettings(device.GetLightSettings());
     reference.StepStatic();
     const uint32_t filled = reference.GetZoneColour(0);
     const uint32_t synchronised = 0x0A0B0C0Du;

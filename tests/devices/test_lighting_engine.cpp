@@ -1,21 +1,21 @@
-#include "devices/LightingEngine.h"
-
 #include <gtest/gtest.h>
 
+#include "devices/LightingEngine.h"
 #include "platform/Clock.h"
 
 namespace warden {
 namespace {
 
-LightingEngine EngineWith(LightInfoRecord settings, size_t zones = 3) {
-    LightingEngine engine;
-    engine.SetZoneCount(zones);
-    engine.Settings() = settings;
-    return engine;
-}
+// An engine with `zones` zones and `settings` published.
+struct TestEngine : LightingEngine {
+    explicit TestEngine(LightInfoRecord settings, size_t zones = 3) {
+        SetZoneCount(zones);
+        SetSettings(settings);
+    }
+};
 
 TEST(LightingEngine, BreathingCountsUpAndStepsTheWheelOncePerBreath) {
-    LightingEngine engine = EngineWith({.light = 4, .fx = 1, .multiColor = 1});
+    TestEngine engine({.light = 4, .fx = 1, .multiColor = 1});
     std::vector<uint8_t> colourIndices;
     for (int breath = 0; breath < 14; ++breath) {
         for (int phase = 1; phase <= 127; ++phase) {
@@ -26,7 +26,8 @@ TEST(LightingEngine, BreathingCountsUpAndStepsTheWheelOncePerBreath) {
         ASSERT_EQ(engine.Phase(), 0);
         colourIndices.push_back(engine.ColourIndex());
     }
-    const std::vector<uint8_t> expected{16, 32, 48, 64, 80, 96, 112, 128, 144, 160, 176, 192, 0, 16};
+    const std::vector<uint8_t> expected{16,  32,  48,  64,  80,  96, 112,
+                                        128, 144, 160, 176, 192, 0,  16};
     EXPECT_EQ(colourIndices, expected);
     const lighting::Rgb wheel = lighting::kColourWheel[16];
     const ZoneColour zone = engine.Zone(2);
@@ -37,7 +38,7 @@ TEST(LightingEngine, BreathingCountsUpAndStepsTheWheelOncePerBreath) {
 }
 
 TEST(LightingEngine, BreathingDownwardsRestartsAtTheTop) {
-    LightingEngine engine = EngineWith({.light = 2, .fx = 0, .red = 10, .green = 20, .blue = 30});
+    TestEngine engine({.light = 2, .fx = 0, .red = 10, .green = 20, .blue = 30});
     engine.StepBreathing();
     EXPECT_EQ(engine.Phase(), 127);
     for (int phase = 126; phase >= 0; --phase) {
@@ -55,7 +56,7 @@ TEST(LightingEngine, BreathingDownwardsRestartsAtTheTop) {
 }
 
 TEST(LightingEngine, BreathingFourCyclesTheFixedColours) {
-    LightingEngine engine = EngineWith({.light = 4, .fx = 1});
+    TestEngine engine({.light = 4, .fx = 1});
     std::vector<uint8_t> indices;
     for (int i = 0; i < 5 * 128; ++i) {
         engine.StepBreathingFour();
@@ -66,7 +67,7 @@ TEST(LightingEngine, BreathingFourCyclesTheFixedColours) {
 }
 
 TEST(LightingEngine, SpectrumRunsThroughTheWheel) {
-    LightingEngine engine = EngineWith({.light = 0, .fx = 1});
+    TestEngine engine({.light = 0, .fx = 1});
     for (int entry = 1; entry <= 191; ++entry) {
         engine.StepSpectrum();
         ASSERT_EQ(engine.Phase(), entry);
@@ -80,7 +81,7 @@ TEST(LightingEngine, SpectrumRunsThroughTheWheel) {
 
 TEST(LightingEngine, StaticUsesTheBrightnessTable) {
     for (uint8_t light : {0, 1, 2, 3, 4, 9}) {
-        LightingEngine engine = EngineWith({.light = light, .red = 1, .green = 2, .blue = 3});
+        TestEngine engine({.light = light, .red = 1, .green = 2, .blue = 3});
         engine.StepStatic();
         const uint8_t expected = light > 4 ? 255 : lighting::kBrightnessLevels[light];
         EXPECT_EQ(engine.Zone(0).level, expected) << int(light);
@@ -96,7 +97,7 @@ TEST(LightingEngine, FlashTogglesAfterTwoHundredMillisecondsPerStepTick) {
     for (const Case c : {Case{4, 1400}, Case{0, 5600}}) {
         ManualClock clock(0);
         ScopedClock scope(clock);
-        LightingEngine engine = EngineWith({.light = 4, .speed = c.speed, .red = 255});
+        TestEngine engine({.light = 4, .speed = c.speed, .red = 255});
         clock.Set(c.periodMs);
         engine.StepFlash();
         EXPECT_TRUE(engine.BlinkOn());

@@ -130,7 +130,34 @@ TEST(EmulatedFirmware, LinkStateAndStatusAreReported) {
     firmware.SetLinkUp(false);
     EXPECT_EQ(OnlyReply(firmware, Request(kCmdLinkState, 0, 0))[kFramePayloadByte], 0x00);
     const Frame status = OnlyReply(firmware, Request(kCmdReadStatus, 6, 0));
-    EXPECT_EQ(status[kFramePayloadByte + 2], 80);
+    EXPECT_EQ(status[kFramePayloadByte], 80) << "battery level first";
+    EXPECT_EQ(status[kFramePayloadByte + 1], 1) << "charging";
+    EXPECT_EQ(status[kFramePayloadByte + 5], 1) << "phone kind";
+    CEmulatedFirmware mouseFirmware(MouseFirmware());
+    const Frame mouse = OnlyReply(mouseFirmware, Request(kCmdReadStatus, 6, 0));
+    EXPECT_EQ(mouse[kFramePayloadByte], 80);
+}
+
+TEST(EmulatedFirmware, KeyTableReadsGiveTheFactoryCodesAfterAnAssignment) {
+    CEmulatedFirmware firmware(MouseFirmware());
+    OnlyReply(firmware, Request(kCmdWriteKeyTable, 3, 0, {0x70, 0, 0}));
+    EXPECT_EQ(firmware.KeyTable()[0], 0x70);
+    const Frame read = OnlyReply(firmware, Request(kCmdReadKeyTable, 3, 0));
+    EXPECT_EQ(
+        KeyCode(read[kFramePayloadByte], read[kFramePayloadByte + 1], read[kFramePayloadByte + 2]),
+        kMouseFactoryKeys[0].factoryCode);
+    EXPECT_EQ(firmware.FactoryKeyTable()[0], kMouseFactoryKeys[0].factoryCode.kind);
+}
+
+TEST(EmulatedFirmware, EndConfigObserverSeesTheFinishedTransaction) {
+    CEmulatedFirmware firmware(MouseFirmware());
+    std::vector<size_t> seen;
+    firmware.SetEndConfigObserver([&] { seen.push_back(firmware.ConfigTransactions()); });
+    OnlyReply(firmware, Request(kCmdEndConfig, 0, 0));
+    EXPECT_TRUE(seen.empty()) << "no transaction was open";
+    OnlyReply(firmware, Request(kCmdBeginConfig, 0, 0));
+    OnlyReply(firmware, Request(kCmdEndConfig, 0, 0));
+    EXPECT_EQ(seen, std::vector<size_t>{1});
 }
 
 TEST(EmulatedFirmware, ConfigTransactionsAreCounted) {

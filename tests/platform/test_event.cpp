@@ -1,9 +1,9 @@
-#include "platform/Event.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 #include <thread>
+
+#include "platform/Event.h"
 
 namespace warden {
 namespace {

@@ -1,7 +1,6 @@
-#include "platform/Folders.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/Folders.h"
 #include "support/TempDir.h"
 
 namespace warden {

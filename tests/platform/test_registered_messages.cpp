@@ -1,6 +1,6 @@
-#include "platform/RegisteredMessages.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/RegisteredMessages.h"
 
 namespace warden {
 namespace {

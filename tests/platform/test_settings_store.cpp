@@ -1,8 +1,7 @@
-#include "platform/SettingsStore.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/AtomicFile.h"
+#include "platform/SettingsStore.h"
 #include "support/TempDir.h"
 
 namespace warden {

@@ -1,6 +1,6 @@
-#include "platform/Text.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/Text.h"
 
 namespace warden {
 namespace {
@@ -12,8 +12,11 @@ TEST(Text, CaseInsensitiveComparison) {
         int expected;
     };
     const Case cases[] = {
-        {"VID_320F", "vid_320f", 0},     {"abc", "abd", -1}, {"abc", "ab", 1},
-        {"", "", 0},                     {"Ä", "ä", -1},  // only ASCII folds
+        {"VID_320F", "vid_320f", 0},
+        {"abc", "abd", -1},
+        {"abc", "ab", 1},
+        {"", "", 0},
+        {"Ä", "ä", -1},  // only ASCII folds
         {"&MI_01&Col04", "&mi_01&col04", 0},
     };
     for (const Case& c : cases) {

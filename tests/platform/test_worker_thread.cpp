@@ -1,10 +1,9 @@
-#include "platform/WorkerThread.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 
 #include "platform/Trace.h"
+#include "platform/WorkerThread.h"
 
 namespace warden {
 namespace {

@@ -217,9 +217,13 @@ void TestHost::MouseMove(CWindowWnd& window, Point pt) {
     Send(window.GetHWND(), WM_MOUSEMOVE, MouseKeys(), MakeLParam(pt.x, pt.y));
 }
 
-void TestHost::MouseDown(CWindowWnd& window, Point pt) { PressAt(window.GetHWND(), pt); }
+void TestHost::MouseDown(CWindowWnd& window, Point pt) {
+    PressAt(window.GetHWND(), pt);
+}
 
-void TestHost::MouseUp(CWindowWnd& window, Point pt) { ReleaseAt(window.GetHWND(), pt); }
+void TestHost::MouseUp(CWindowWnd& window, Point pt) {
+    ReleaseAt(window.GetHWND(), pt);
+}
 
 // The press may close the window (a drop-down picks its item on button down),
 // so the release goes to the handle, which outlives the window object.

@@ -1,0 +1,44 @@
+#pragma once
+// What the emulated devices hold, written as JSON for a reviewer to check
+// from the command line (--emulator-dump FILE). The format is stable:
+//
+//   {
+//     "format": 1,
+//     "devices": [
+//       {
+//         "kind": "mouse",               mouse, keyboard, mousepad or headset
+//         "configTransactions": 3,       completed BeginConfig/EndConfig pairs
+//         "memory": [0, 2, ...],         settings memory from address 0
+//         "keyTable": [16, 1, 0, ...],   key assignments, 3 bytes a position
+//         "factoryKeyTable": [...],      factory codes, 3 bytes a position
+//         "macroMemory": [...],          the macro image as written
+//         "shootMemory": [...]           the shooting-pattern image as written
+//       }
+//     ]
+//   }
+//
+// Every byte list is cut after its last byte that is not 0 (so an index
+// past the end reads as 0); the key tables hold key positions x 3 bytes.
+// The file is replaced whole (atomically) each time.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "emulator/CEmulatedFirmware.h"
+#include "emulator/EmulatedKinds.h"
+
+namespace warden {
+
+struct DumpedDevice {
+    EmulatedKind kind;
+    const CEmulatedFirmware* firmware;
+};
+
+// The JSON text of the devices, in the format above.
+std::string EmulatorDumpText(const std::vector<DumpedDevice>& devices);
+
+// Writes the text to `file`; false (traced) when it cannot be written.
+bool WriteEmulatorDump(const std::filesystem::path& file, const std::vector<DumpedDevice>& devices);
+
+}  // namespace warden
