@@ -13,6 +13,7 @@
 #include "ui/MessageQueue.h"
 #include "ui/controls/CButtonUI.h"
 #include "ui/controls/CContainerUI.h"
+#include "widgets/CAboutWnd.h"
 
 namespace warden {
 namespace {
@@ -118,6 +119,9 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
 void CMainWnd::HideToTray() {
     // Without a tray (some desktops have none) a hidden window could only be
     // brought back by starting the program again: minimise it instead.
+    // A box of ours must not stay up over a window that is gone.
+    if (const WindowHandle about = CAboutWnd::OpenHandle())
+        warden::PostMessage(about, WM_CLOSE, IDCANCEL, 0);
     if (m_trayIcon.IsVisible()) {
         ShowWindow(false, false);
     } else {
@@ -156,6 +160,18 @@ void CMainWnd::OnTrayMouse(LParam mouseMessage) {
                 warden::PostMessage(self, WM_TIMER, kTimerTrayMenu, 0);
             });
         }
+    }
+}
+
+void CMainWnd::OnTrayCommand(const std::string& name) {
+    if (name == "exit") {
+        Close(IDOK);
+    } else if (name == "about_menu") {
+        BringToFront();
+        CAboutWnd::Open(GetHWND(), WARDEN_VERSION);
+    } else if (name == "setwnd_menu") {
+        BringToFront();
+        PostMessage(kMsgOpenSettings, 0, 0);
     }
 }
 
@@ -216,9 +232,9 @@ LResult CMainWnd::HandleCustomMessage(uint32_t message, WParam wParam, LParam lP
         case WM_MENUCLICK: {
             handled = true;
             const auto* command = reinterpret_cast<const MenuCmd*>(wParam);
-            const bool exit = command != nullptr && command->szName == "exit";
+            const std::string name = command != nullptr ? command->szName : std::string();
             CMenuWnd::ReleaseCmd(wParam);
-            if (exit) Close(IDOK);
+            OnTrayCommand(name);
             return 0;
         }
         case kMsgShowProgress:
