@@ -3,6 +3,7 @@
 #include <array>
 #include <new>
 
+#include "panels/CDeviceProfileUI.h"
 #include "ui/CControlFactory.h"
 
 namespace warden {
@@ -19,9 +20,10 @@ CControlUI* Create() {
     return new (std::nothrow) T;
 }
 
-// In registration order. No program control class exists yet; each one adds
-// its row here, e.g. {"CDeviceOptionUI", &Create<CDeviceOptionUI>}.
-constexpr std::array<CustomControlRow, 0> kCustomControls{};
+// In registration order; each program control class adds its row here.
+constexpr std::array<CustomControlRow, 1> kCustomControls{{
+    {"CDeviceProfileUI", &Create<CDeviceProfileUI>},
+}};
 
 }  // namespace
 

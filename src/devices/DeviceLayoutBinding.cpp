@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "devices/COrmandelUSBDevice.h"
+#include "devices/IProfilePanel.h"
 #include "platform/Text.h"
 #include "ui/controls/CTabLayoutUI.h"
 
@@ -99,6 +100,23 @@ void COrmandelUSBDevice::BindLayout() {
         }
         return false;
     });
+}
+
+bool COrmandelUSBDevice::InitProfilePanel(int kind) {
+    if (m_profilePanel == nullptr) {
+        ForEach([&](CControlUI* control) {
+            if (control->GetName() != kProfilePanelName) return false;
+            m_profilePanel = dynamic_cast<IProfilePanel*>(control);
+            return m_profilePanel != nullptr;
+        });
+    }
+    if (m_profilePanel == nullptr) return false;
+    m_profilePanel->SetDeviceKind(kind);
+    m_profilePanel->SetFolders(UserFolder(), DefaultProfilePath());
+    m_profilePanel->LoadProfileList();
+    m_profilePanel->SelectTab(1);
+    SetProfileBaseName(m_profilePanel->GetSelectedUUID());
+    return true;
 }
 
 CTabLayoutUI* COrmandelUSBDevice::FindTabLayout(std::string_view name) {
