@@ -132,6 +132,7 @@ bool ProfileStore::CommitList(std::vector<ProfileEntry> entries, int selected) {
     if (!StoreJsonFile(ListPath(), ListValue(entries, selected))) return false;
     m_entries = std::move(entries);
     m_selected = selected;
+    m_listStale = false;
     return true;
 }
 
@@ -151,6 +152,8 @@ ProfileOutcome ProfileStore::AddProfile(Json::Value content, ProfileEntry entry)
 
 ProfileOutcome ProfileStore::Select(int position) {
     if (position < 0 || position >= Count()) return {kNotAProfile};
+    // The list file already says so: nothing to write.
+    if (position == m_selected && !m_listStale) return kDone;
     if (!CommitList(m_entries, position)) return {kWriteFailed};
     return kDone;
 }

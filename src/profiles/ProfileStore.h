@@ -71,8 +71,9 @@ public:
     std::filesystem::path ProfileFile(int position) const;
     const std::filesystem::path& UserFolder() const { return m_folder; }
 
-    // Records `position` as selected in the list. kNotAProfile when out of
-    // range; kWriteFailed leaves the old selection.
+    // Records `position` as selected in the list (no write when the file
+    // already says so). kNotAProfile when out of range; kWriteFailed leaves
+    // the old selection.
     ProfileOutcome Select(int position);
     // A new profile "profile<n>" (lowest free n) from the default file,
     // appended; the selection stays. kTooMany at 50 profiles.
@@ -140,6 +141,9 @@ private:
     std::filesystem::path m_defaultFile;
     std::vector<ProfileEntry> m_entries;
     int m_selected = -1;
+    // True while the list file does not hold the state above (a repair
+    // that could not be written).
+    bool m_listStale = false;
 };
 
 }  // namespace warden

@@ -116,6 +116,7 @@ ProfileOutcome ProfileStore::CreateFirstProfile() {
 ProfileOutcome ProfileStore::Load() {
     m_entries.clear();
     m_selected = -1;
+    m_listStale = false;
     std::error_code error;
     if (m_folder.empty() || !fs::is_directory(m_folder, error)) return {kUnreadable};
     RemoveCrashTemporaries();
@@ -157,6 +158,7 @@ ProfileOutcome ProfileStore::Load() {
     // The repaired state is still the right one to show.
     m_entries = fallback;
     m_selected = selected;
+    m_listStale = true;
     return {kWriteFailed};
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "mainwnd/CMainWnd.h"
+#include "panels/CDeviceProfileUI.h"
+#include "support/TempDir.h"
 #include "ui/CMenuWnd.h"
 #include "ui/CPaintManagerUI.h"
 #include "ui/CResourceManager.h"
@@ -93,6 +95,39 @@ TEST_P(BoxPictureTest, AboutWindowFromTheTrayMenuShowsTheVersion) {
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.size(), QSize(800, 572));
     Keep(picture, "about");
+}
+
+// A device page's profile strip with its menu open, over a fresh folder.
+class StripWindow : public WindowImplBase {
+public:
+    CControlUI* CreateControl(std::string_view className) override {
+        return className == CDeviceProfileUI::kClassName ? new CDeviceProfileUI : nullptr;
+    }
+
+protected:
+    std::string GetWindowClassName() const override { return "StripWnd"; }
+    std::string GetSkinFile() override { return std::string(CDeviceProfileUI::kLayoutFile); }
+};
+
+TEST_P(BoxPictureTest, ProfileStripPaintsItsListNameAndTabs) {
+    StripWindow strip;
+    ASSERT_NE(strip.Create(0, "strip", 0x86000000u, 0, 0, 0, 760, 118), 0u);
+    auto* panel = static_cast<CDeviceProfileUI*>(
+        strip.GetPaintManager().FindControl(kProfilePanelName)->GetInterface("DeviceProfile"));
+    ASSERT_NE(panel, nullptr);
+    test::TempDir folder;
+    panel->SetDeviceKind(2);
+    panel->SetFolders(folder.Path(),
+                      std::filesystem::path(WARDEN_SOURCE_DIR) / "data/DefaultData/mouse.Json");
+    panel->LoadProfileList();
+    panel->SelectTab(1);
+    panel->ShowMenu(true);
+    const QImage picture = QtHost::RenderWindow(strip.GetNative());
+    strip.DestroyWindow();
+    ASSERT_FALSE(picture.isNull());
+    // The selected lighting tab is the accent colour.
+    EXPECT_TRUE(IsAccent(picture.pixel(8, 118 - 15)));
+    Keep(picture, "profile-strip");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, BoxPictureTest, ::testing::Values("lan_en.xml", "lan_cn.xml"),

@@ -308,6 +308,16 @@ TEST_F(ProfileStoreTest, SelectRecordsThePositionAndRefusesOthers) {
     EXPECT_EQ(List()["profileselect"], 1);
 }
 
+TEST_F(ProfileStoreTest, SelectingTheSelectedProfileWritesNothing) {
+    int steps = 0;
+    ScopedFileStepHook count([&](FileStep, const std::filesystem::path&) {
+        ++steps;
+        return kFileStepGo;
+    });
+    EXPECT_TRUE(m_store.Select(0).Ok());
+    EXPECT_EQ(steps, 0);
+}
+
 TEST(ProfileKinds, TheMemberTablesMatchTheDefaultProfiles) {
     const std::pair<int, const char*> kinds[] = {{kKindKeyboard, "keyboard"},
                                                  {kKindMouse, "mouse"},
