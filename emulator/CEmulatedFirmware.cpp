@@ -23,7 +23,8 @@ CEmulatedFirmware::CEmulatedFirmware(FirmwareConfig config)
       m_ledMap(kLedMapCapacity, 0),
       m_macroMemory(size_t{m_config.macroUnits} * DeviceInfoBlock::kMacroUnitBytes, 0),
       m_shootMemory(m_config.shootCapacity, 0),
-      m_lightBuffer(kLightBufferCapacity, 0) {
+      m_lightFrames(m_config.keyPositions > 0 ? size_t{m_config.keyPositions} * 3
+                                              : kLightBufferCapacity) {
     m_info.bytes[DeviceInfoBlock::kKeyPositionsByte] = m_config.keyPositions;
     m_info.bytes[DeviceInfoBlock::kMacroUnitsByte] = m_config.macroUnits;
     m_info.bytes[DeviceInfoBlock::kDpiStepByte] = m_config.dpiStep;
@@ -157,6 +158,7 @@ CEmulatedFirmware::Outcome CEmulatedFirmware::Execute(const Frame& request) {
             if (m_inConfig) ++m_transactions;
             m_endedConfig = m_inConfig;
             m_inConfig = false;
+            m_images.OnEndConfig(m_macroMemory, m_shootMemory);
             return {};
         case kCmdReadInfo:
             return ReadFrom(m_info.bytes, offset, length);
@@ -168,8 +170,10 @@ CEmulatedFirmware::Outcome CEmulatedFirmware::Execute(const Frame& request) {
             return ReadFrom(m_factoryKeyTable, offset, length);
         case kCmdWriteKeyTable:
             return WriteTo(m_keyTable, offset, request);
-        case kCmdStreamLight:
-            return WriteTo(m_lightBuffer, offset, request);
+        case kCmdStreamLight: {
+            const std::span<const uint8_t> chunk(request.data() + kFramePayloadByte, length);
+            return m_lightFrames.Write(offset, chunk) ? Outcome{} : Outcome{kStatusFailFF, {}};
+        }
         case kCmdReadLedMap:
             return ReadFrom(m_ledMap, offset, length);
         case kCmdReadStatus:
@@ -180,6 +184,7 @@ CEmulatedFirmware::Outcome CEmulatedFirmware::Execute(const Frame& request) {
             std::vector<uint8_t>& store =
                 request[kFrameCommandByte] == kCmdWriteMacroImage ? m_macroMemory : m_shootMemory;
             if (offset + length > store.size()) return Outcome{kStatusFailFE, {}};
+            m_images.OnImageFrame(request[kFrameCommandByte]);
             return WriteTo(store, offset, request);
         }
         case kCmdLinkState: {
@@ -298,9 +303,34 @@ std::vector<uint8_t> CEmulatedFirmware::ShootMemory() const {
     return m_shootMemory;
 }
 
+std::vector<PackedMacroRecord> CEmulatedFirmware::MacroImage() const {
+    std::lock_guard lock(m_mutex);
+    return m_images.MacroImage();
+}
+
+std::vector<PackedMacroRecord> CEmulatedFirmware::ShootImage() const {
+    std::lock_guard lock(m_mutex);
+    return m_images.ShootImage();
+}
+
+size_t CEmulatedFirmware::MalformedImageCount() const {
+    std::lock_guard lock(m_mutex);
+    return m_images.MalformedImageCount();
+}
+
 std::vector<uint8_t> CEmulatedFirmware::LightBuffer() const {
     std::lock_guard lock(m_mutex);
-    return m_lightBuffer;
+    return m_lightFrames.Buffer();
+}
+
+std::vector<uint8_t> CEmulatedFirmware::LastLightFrame() const {
+    std::lock_guard lock(m_mutex);
+    return m_lightFrames.LastFrame();
+}
+
+size_t CEmulatedFirmware::LightFrameCount() const {
+    std::lock_guard lock(m_mutex);
+    return m_lightFrames.FrameCount();
 }
 
 bool CEmulatedFirmware::InConfig() const {

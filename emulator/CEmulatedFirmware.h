@@ -13,6 +13,8 @@
 #include <span>
 #include <vector>
 
+#include "emulator/CLightFrameBuffer.h"
+#include "emulator/EmulatedImages.h"
 #include "emulator/FaultPlan.h"
 #include "emulator/FirmwareConfig.h"
 #include "transport/CommandFrame.h"
@@ -65,7 +67,17 @@ public:
     std::vector<uint8_t> FactoryKeyTable() const;
     std::vector<uint8_t> MacroMemory() const;
     std::vector<uint8_t> ShootMemory() const;
+    // The records of the last macro / shoot image, decoded at the EndConfig
+    // after it was written; none when it did not decode.
+    std::vector<PackedMacroRecord> MacroImage() const;
+    std::vector<PackedMacroRecord> ShootImage() const;
+    size_t MalformedImageCount() const;
+    // The light frame memory: key positions x 3 bytes (1024 for a device
+    // without key positions).
     std::vector<uint8_t> LightBuffer() const;
+    // The last light frame received whole, and how many were.
+    std::vector<uint8_t> LastLightFrame() const;
+    size_t LightFrameCount() const;
     bool InConfig() const;
     // Completed BeginConfig / EndConfig pairs.
     size_t ConfigTransactions() const;
@@ -101,7 +113,8 @@ private:
     std::vector<uint8_t> m_ledMap;
     std::vector<uint8_t> m_macroMemory;
     std::vector<uint8_t> m_shootMemory;
-    std::vector<uint8_t> m_lightBuffer;
+    EmulatedImages m_images;
+    CLightFrameBuffer m_lightFrames;
     std::vector<Frame> m_received;
     std::vector<std::vector<uint8_t>> m_lightReports;
     std::deque<std::pair<Fault, uint32_t>> m_faults;  // fault, frames counted so far

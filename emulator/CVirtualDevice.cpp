@@ -1,39 +1,79 @@
 #include "emulator/CVirtualDevice.h"
 
+#include <optional>
+
 #include "emulator/ReportDescriptors.h"
 #include "platform/Trace.h"
+#include "transport/DeviceCatalogue.h"
 
 namespace warden {
 
 namespace {
 
-constexpr uint16_t kMouseVendorId = 0x320F;
-constexpr uint16_t kMouseProductId = 0x220F;
-constexpr int kMainInterface = 1;
-constexpr int kHeadsetInterface = 3;
-constexpr size_t kNotificationPathIndex = 2;  // &col03
-constexpr size_t kCommandPathIndex = 3;       // &col04
+constexpr uint16_t CatalogueKind(EmulatedKind kind) {
+    switch (kind) {
+        case EmulatedKind::Keyboard:
+            return kKindKeyboard;
+        case EmulatedKind::Mouse:
+            return kKindMouse;
+        case EmulatedKind::MousePad:
+            return kKindMousePad;
+        case EmulatedKind::Headset:
+            return kKindHeadset;
+    }
+    return 0;
+}
 
-EmulatedHidInterfaceConfig InterfaceConfig(EmulatedKind kind) {
-    EmulatedHidInterfaceConfig config;
+// Index of the catalogue row the program matches the kind's interface in
+// `role` against, or nothing when the kind has no such interface.
+constexpr std::optional<size_t> CatalogueRow(EmulatedKind kind, uint16_t role) {
+    for (size_t i = 0; i < kDeviceCatalogue.size(); ++i) {
+        const DeviceCatalogueRow& row = kDeviceCatalogue[i];
+        if (row.deviceKind == CatalogueKind(kind) && row.interfaceRole == role) return i;
+    }
+    return std::nullopt;
+}
+
+static_assert(CatalogueRow(EmulatedKind::Keyboard, kRoleCommand).has_value() &&
+                  CatalogueRow(EmulatedKind::Mouse, kRoleCommand).has_value() &&
+                  CatalogueRow(EmulatedKind::MousePad, kRoleCommand).has_value() &&
+                  CatalogueRow(EmulatedKind::Headset, kRoleCommand).has_value(),
+              "every emulated kind has a command interface in the catalogue");
+
+// Index among the interface's paths of the collection a row names; a row
+// without a collection number names the interface's only path.
+std::optional<size_t> PathIndex(EmulatedKind kind, uint16_t role) {
+    const std::optional<size_t> row = CatalogueRow(kind, role);
+    if (!row) return std::nullopt;
+    const uint16_t collection = kDeviceCatalogue[*row].collectionNumber;
+    return collection == 0 ? 0 : size_t{collection} - 1;
+}
+
+InterfaceShape ShapeOf(EmulatedKind kind) {
     switch (kind) {
         case EmulatedKind::Mouse:
-            config.vendorId = kMouseVendorId;
-            config.productId = kMouseProductId;
-            config.interfaceNumber = kMainInterface;
-            config.reportDescriptor = ReportDescriptor(InterfaceShape::MouseInterface1);
-            break;
+            return InterfaceShape::MouseInterface1;
         case EmulatedKind::Keyboard:
         case EmulatedKind::MousePad:
-            config.interfaceNumber = kMainInterface;
-            config.reportDescriptor = ReportDescriptor(InterfaceShape::KeyboardInterface1);
-            break;
+            return InterfaceShape::KeyboardInterface1;
         case EmulatedKind::Headset:
-            config.interfaceNumber = kHeadsetInterface;
-            config.reportDescriptor = ReportDescriptor(InterfaceShape::HeadsetInterface3);
             break;
     }
+    return InterfaceShape::HeadsetInterface3;
+}
+
+EmulatedHidInterfaceConfig InterfaceConfig(EmulatedKind kind) {
+    const DeviceCatalogueRow& row = kDeviceCatalogue[*CatalogueRow(kind, kRoleCommand)];
+    EmulatedHidInterfaceConfig config;
+    config.vendorId = row.vendorId;
+    config.productId = row.productId;
+    config.interfaceNumber = row.interfaceNumber;
+    config.reportDescriptor = ReportDescriptor(ShapeOf(kind));
     return config;
+}
+
+std::string PathAt(const std::vector<std::string>& paths, std::optional<size_t> index) {
+    return index && *index < paths.size() ? paths[*index] : std::string();
 }
 
 }  // namespace
@@ -91,15 +131,11 @@ std::unique_ptr<CVirtualDevice> CVirtualDevice::Plug(EmulatedHidBackend& backend
 }
 
 std::string CVirtualDevice::CommandPath() const {
-    const std::vector<std::string> paths = m_interface->Paths();
-    const size_t index = m_kind == EmulatedKind::Headset ? 0 : kCommandPathIndex;
-    return index < paths.size() ? paths[index] : std::string();
+    return PathAt(m_interface->Paths(), PathIndex(m_kind, kRoleCommand));
 }
 
 std::string CVirtualDevice::NotificationPath() const {
-    const std::vector<std::string> paths = m_interface->Paths();
-    if (m_kind == EmulatedKind::Headset || paths.size() <= kNotificationPathIndex) return {};
-    return paths[kNotificationPathIndex];
+    return PathAt(m_interface->Paths(), PathIndex(m_kind, kRoleNotification));
 }
 
 size_t CVirtualDevice::Notify(uint16_t code) {

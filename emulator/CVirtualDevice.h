@@ -21,10 +21,9 @@ inline constexpr uint16_t kKeyUpCodeBase = 0x600;
 
 class CVirtualDevice {
 public:
-    // Plugs a device of `kind` with `config` into `backend`. Mouse ids are
-    // 0x320F:0x220F, the other kinds 0:0; keyboard, mouse and mousepad on
-    // interface 1, the headset on interface 3. Returns null when the backend
-    // refuses the interface.
+    // Plugs a device of `kind` with `config` into `backend`, with the ids and
+    // interface number of the kind's command row in kDeviceCatalogue.
+    // Returns null when the backend refuses the interface.
     static std::unique_ptr<CVirtualDevice> Plug(EmulatedHidBackend& backend, EmulatedKind kind,
                                                 FirmwareConfig config);
     // The same with the kind's factory firmware.
@@ -39,10 +38,9 @@ public:
     CEmulatedFirmware& Firmware() { return *m_firmware; }
     EmulatedHidInterface& Interface() { return *m_interface; }
 
-    // Paths of the interface in descriptor order; the command path is the
-    // vendor collection ("&col04", or the only path of the headset), the
-    // notification path the consumer collection ("&col03"; empty for the
-    // headset).
+    // Paths of the interface in descriptor order; the command and
+    // notification paths are the collections the catalogue names for them
+    // (the headset's only path; it has no notification path: empty).
     std::vector<std::string> Paths() const { return m_interface->Paths(); }
     std::string CommandPath() const;
     std::string NotificationPath() const;

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <vector>
 
+#include "emulator/CTypist.h"
 #include "emulator/CVirtualDevice.h"
 #include "emulator/EmulatedKinds.h"
 #include "emulator/EmulatorDump.h"
@@ -19,6 +20,8 @@ struct EmulationSession {
     std::mutex lock;
     std::shared_ptr<EmulatedHidBackend> backend;
     std::vector<std::unique_ptr<CVirtualDevice>> devices;
+    // Types on the emulated keyboard, so that reactive lighting has presses.
+    std::unique_ptr<CTypist> typist;
 };
 
 EmulationSession& Session() {
@@ -49,6 +52,12 @@ bool StartEmulation(std::string_view kinds, std::string* error) {
     std::lock_guard lock(session.lock);
     session.backend = backend;
     session.devices = std::move(devices);
+    for (const auto& device : session.devices) {
+        if (device->Kind() == EmulatedKind::Keyboard) {
+            session.typist = std::make_unique<CTypist>(
+                *device, device->Firmware().InfoBlock().bytes[DeviceInfoBlock::kKeyPositionsByte]);
+        }
+    }
     SetHidBackend(backend);
     return true;
 }
@@ -74,6 +83,7 @@ void StopEmulation() {
     if (!session.backend) return;
     for (const auto& device : session.devices) device->Firmware().SetEndConfigObserver(nullptr);
     SetHidBackend(nullptr);
+    session.typist.reset();
     session.devices.clear();
     session.backend.reset();
 }

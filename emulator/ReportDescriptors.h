@@ -2,7 +2,7 @@
 // HID report descriptors of the emulated devices, shaped as the catalogue
 // expects: interface 1 has four top-level collections, the third the
 // consumer-page notifications (report id 3) and the fourth the vendor
-// command channel (page 0xFF1C, usage 0x92, report id 4, 64-byte reports);
+// command channel (page 0xFF1C, usage 0x92, kCommandReportId, 64-byte reports);
 // the headset's interface 3 has one consumer-page collection carrying the
 // command channel and its 17-byte lighting output report (report id 0xFF).
 
@@ -10,9 +10,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "transport/CommandFrame.h"
+
 namespace warden {
 
 inline constexpr uint8_t kPointerReportId = 1;
+inline constexpr uint8_t kKeyboardReportId = 1;
 inline constexpr uint8_t kSystemControlReportId = 2;
 inline constexpr uint8_t kNotificationReportId = 3;
 inline constexpr uint8_t kHeadsetLightReportId = 0xFF;

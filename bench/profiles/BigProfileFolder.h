@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/FileSteps.h"
-#include "profiles/JsonFile.h"
+#include "platform/JsonFile.h"
 
 namespace warden::bench {
 

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,19 +17,32 @@
 
 namespace warden::fuzz {
 
+// A fresh folder of our own for the whole run, removed when the run ends;
+// the run stops rather than fall back on a folder that others use.
 inline const std::filesystem::path& Folder() {
-    static const std::filesystem::path folder = [] {
-        namespace fs = std::filesystem;
+    namespace fs = std::filesystem;
+    // Never destroyed, so that the exit handler can still use it.
+    static const fs::path* const folder = [] {
         std::error_code error;
-        const fs::path base =
-            fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        const fs::path base = fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm")
+                                                                  : fs::temp_directory_path(error);
         std::string pattern = (base / "warden-fuzz-XXXXXX").string();
-        return fs::path(mkdtemp(pattern.data()) != nullptr ? pattern : "/tmp");
+        if (error || mkdtemp(pattern.data()) == nullptr) {
+            std::fprintf(stderr, "fuzzer: cannot create a work folder\n");
+            std::abort();
+        }
+        return new fs::path(pattern);
     }();
-    static const ScopedFileStepHook noSyncs([](FileStep step, const std::filesystem::path&) {
-        return step == FileStep::Sync || step == FileStep::SyncFolder ? kFileStepSkip : kFileStepGo;
+    static const bool removedAtExit = std::atexit([] {
+                                          std::error_code ignored;
+                                          fs::remove_all(*folder, ignored);
+                                      }) == 0;
+    static const ScopedFileStepHook noSyncs([](FileStep step, const fs::path&) {
+        return step == FileStep::Sync || step == FileStep::SyncFolder ? kFileStepSkip
+                                                                      : kFileStepGo;
     });
-    return folder;
+    (void)removedAtExit;
+    return *folder;
 }
 
 inline void Write(const std::filesystem::path& path, const uint8_t* data, size_t size) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "FuzzFolder.h"
-#include "profiles/JsonFile.h"
+#include "platform/JsonFile.h"
 #include "profiles/LightConfig.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "panels/CDeviceProfileUI.h"
+#include "panels/CShootControlUI.h"
 #include "ui/CControlFactory.h"
 
 namespace warden {
@@ -21,8 +22,9 @@ CControlUI* Create() {
 }
 
 // In registration order; each program control class adds its row here.
-constexpr std::array<CustomControlRow, 1> kCustomControls{{
+constexpr std::array<CustomControlRow, 2> kCustomControls{{
     {"CDeviceProfileUI", &Create<CDeviceProfileUI>},
+    {"CShootControlUI", &Create<CShootControlUI>},
 }};
 
 }  // namespace

@@ -16,12 +16,12 @@
 #include "platform/AtomicFile.h"
 #include "platform/Folders.h"
 #include "platform/RegisteredMessages.h"
+#include "platform/StartClock.h"
 #include "platform/Trace.h"
 #include "ui/CPaintManagerUI.h"
 #include "ui/CResourceManager.h"
 #include "ui/MessageQueue.h"
 #include "ui/qt/QtHost.h"
-#include "ui/qt/QtStartClock.h"
 
 namespace warden {
 namespace {

@@ -72,11 +72,13 @@ std::filesystem::path SingleInstanceGuard::SocketPath() const {
 SingleInstanceGuard::Claim SingleInstanceGuard::TryClaim() {
     if (m_lockFd >= 0) return Claim::First;
     if (m_folder.empty()) {
-        Trace("single instance: no runtime folder\n");
+        Trace(
+            "single instance: no private runtime folder; running without the "
+            "single-instance guard\n");
         return Claim::Failed;
     }
     const std::string lockPath = (m_folder / (m_name + ".lock")).string();
-    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         Trace("single instance: cannot open %s: %s\n", lockPath.c_str(), std::strerror(errno));
         return Claim::Failed;

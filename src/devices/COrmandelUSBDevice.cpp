@@ -73,7 +73,8 @@ void COrmandelUSBDevice::PaintZonePreviews() {
         // The preview takes red, green, blue from the low byte up: the zone's
         // bytes in their own order.
         const ZoneColour zone = m_engine.Zone(i);
-        const uint32_t colour = zone.c1 | (uint32_t{zone.c2} << 8) | (uint32_t{zone.c3} << 16);
+        const uint32_t colour =
+            zone.red | (uint32_t{zone.green} << 8) | (uint32_t{zone.blue} << 16);
         preview->SetLightColor(colour, zone.level, true);
     }
 }

@@ -22,12 +22,12 @@
 
 #include "devices/LightingEngine.h"
 #include "platform/CriticalSection.h"
+#include "platform/MessageTarget.h"
 #include "platform/WorkerThread.h"
 #include "profiles/ProfileRecords.h"
 #include "transport/CCommandChannel.h"
 #include "transport/DeviceCatalogue.h"
 #include "transport/DeviceInfoBlock.h"
-#include "ui/MessageTarget.h"
 #include "ui/controls/CLinearLayoutUI.h"
 
 namespace warden {
@@ -241,6 +241,11 @@ protected:
     // keyboard reacts.
     virtual void OnDeviceKeyEvent(int position, int eventKind);
 
+    // Binds the "DeviceKeyButton" controls inside `container` as BindLayout
+    // does.
+    void BindKeyButtons(CControlUI& container);
+    // The first control of the page named `name`, or null.
+    CControlUI* FindPageControl(std::string_view name);
     // The zone colours to the zone controls, whatever the light output flag.
     void PaintZonePreviews();
     void SetDeviceKind(int kind) { m_deviceKind.store(kind); }

@@ -88,8 +88,11 @@ void COrmandelUSBDevice::BindLayout() {
         panel = control;
         return true;
     });
-    if (panel == nullptr) return;
-    panel->ForEach([&](CControlUI* control) {
+    if (panel != nullptr) BindKeyButtons(*panel);
+}
+
+void COrmandelUSBDevice::BindKeyButtons(CControlUI& container) {
+    container.ForEach([&](CControlUI* control) {
         if (control->GetClass() != kKeyButtonClass) return false;
         const std::optional<BindingName> binding = SplitBindingName(control->GetName());
         if (!binding) return false;
@@ -104,11 +107,9 @@ void COrmandelUSBDevice::BindLayout() {
 
 bool COrmandelUSBDevice::InitProfilePanel(int kind) {
     if (m_profilePanel == nullptr) {
-        ForEach([&](CControlUI* control) {
-            if (control->GetName() != kProfilePanelName) return false;
-            m_profilePanel = dynamic_cast<IProfilePanel*>(control);
-            return m_profilePanel != nullptr;
-        });
+        if (CControlUI* strip = FindPageControl(kProfilePanelName)) {
+            m_profilePanel = static_cast<IProfilePanel*>(strip->GetInterface(kProfilePanelInterface));
+        }
     }
     if (m_profilePanel == nullptr) return false;
     m_profilePanel->SetDeviceKind(kind);
@@ -119,14 +120,19 @@ bool COrmandelUSBDevice::InitProfilePanel(int kind) {
     return true;
 }
 
-CTabLayoutUI* COrmandelUSBDevice::FindTabLayout(std::string_view name) {
-    CTabLayoutUI* found = nullptr;
+CControlUI* COrmandelUSBDevice::FindPageControl(std::string_view name) {
+    CControlUI* found = nullptr;
     ForEach([&](CControlUI* control) {
         if (control->GetName() != name) return false;
-        found = static_cast<CTabLayoutUI*>(control->GetInterface("TabLayout"));
+        found = control;
         return true;
     });
     return found;
+}
+
+CTabLayoutUI* COrmandelUSBDevice::FindTabLayout(std::string_view name) {
+    CControlUI* control = FindPageControl(name);
+    return control ? static_cast<CTabLayoutUI*>(control->GetInterface("TabLayout")) : nullptr;
 }
 
 void COrmandelUSBDevice::SetPageTab(int tab) {

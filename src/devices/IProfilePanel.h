@@ -1,6 +1,8 @@
 #pragma once
 // What a device asks of the profile strip on its page when it builds the
-// page: the strip itself lives in a higher layer.
+// page (the strip itself lives in a higher layer). The strip is the page's
+// control "DeviceProfileItem"; it offers this interface through
+// GetInterface(kProfilePanelInterface).
 
 #include <filesystem>
 #include <string>
@@ -8,8 +10,8 @@
 
 namespace warden {
 
-// The strip's name on every device page.
 inline constexpr std::string_view kProfilePanelName = "DeviceProfileItem";
+inline constexpr std::string_view kProfilePanelInterface = "ProfilePanel";
 
 class IProfilePanel {
 public:

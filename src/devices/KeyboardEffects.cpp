@@ -75,6 +75,12 @@ void KeyboardEffects::Reset() {
     m_trail = 0;
     m_engine.KeyIntensities().fill(0);
     for (auto& plane : m_planes) plane.fill(0);
+    ReleaseAll();
+}
+
+void KeyboardEffects::ReleaseAll() {
+    m_pressState.fill(kIdle);
+    m_held.fill(0);
 }
 
 void KeyboardEffects::Prepare(uint8_t effect) {
@@ -310,7 +316,7 @@ void KeyboardEffects::CustomColours() {
     const uint8_t brightness = m_engine.BrightnessLevel();
     for (size_t key = 0; key < kKeys; ++key) {
         const ZoneColour zone = m_engine.Zone(key);
-        m_engine.SetZone(key, {zone.c1, zone.c2, zone.c3}, brightness);
+        m_engine.SetZone(key, {zone.red, zone.green, zone.blue}, brightness);
     }
 }
 

@@ -54,9 +54,11 @@ public:
     // Reset, then the initialiser of `effect`. Custom colours (8) are loaded
     // by the keyboard, which owns the profile; here they only reset.
     void Prepare(uint8_t effect);
-    // Effect phase, stage counter, trail position, intensities and ripple
-    // planes back to 0.
+    // Effect phase, stage counter, trail position, intensities, press
+    // states and ripple planes back to 0.
     void Reset();
+    // No key is held or fading any more (the keyboard went away).
+    void ReleaseAll();
     // One step of the effect the engine's settings select; above 24 nothing
     // (the custom player runs per tick instead).
     void Step();

@@ -18,17 +18,17 @@
 
 namespace warden {
 
-// One zone's computed colour: three colour bytes (red, green, blue) and a level.
+// One zone's computed colour: three colour bytes and a level.
 // Aligned as a word so that a zone moves between threads in one access.
 struct alignas(4) ZoneColour {
-    uint8_t c1 = 0;
-    uint8_t c2 = 0;
-    uint8_t c3 = 0;
+    uint8_t red = 0;
+    uint8_t green = 0;
+    uint8_t blue = 0;
     uint8_t level = 0;
 
-    // The four bytes as one word, byte 1 lowest.
+    // The four bytes as one word, red lowest.
     uint32_t Packed() const {
-        return c1 | (uint32_t{c2} << 8) | (uint32_t{c3} << 16) | (uint32_t{level} << 24);
+        return red | (uint32_t{green} << 8) | (uint32_t{blue} << 16) | (uint32_t{level} << 24);
     }
     static ZoneColour FromPacked(uint32_t word) {
         return {static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8),

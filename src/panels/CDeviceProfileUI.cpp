@@ -14,6 +14,7 @@ std::string_view CDeviceProfileUI::GetClass() const {
 
 void* CDeviceProfileUI::GetInterface(std::string_view name) {
     if (name == kClassName) return this;
+    if (name == kProfilePanelInterface) return static_cast<IProfilePanel*>(this);
     return CHorizontalLayoutUI::GetInterface(name);
 }
 

@@ -1,8 +1,11 @@
 #include "platform/Folders.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 #include "platform/Trace.h"
@@ -74,16 +77,40 @@ fs::path CacheFolder() {
     return XdgFolder("XDG_CACHE_HOME", ".cache");
 }
 
-fs::path RuntimeFolder() {
-    fs::path base = FromEnvironment("XDG_RUNTIME_DIR");
-    fs::path folder = base.empty()
-                          ? fs::path("/tmp") / ("vdl-k42-warden-" + std::to_string(getuid()))
-                          : base / kProductName;
-    if (!EnsureFolder(folder)) return {};
-    // Lock and socket live here: keep other users out.
-    std::error_code error;
-    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
+fs::path PrivateFolder(const fs::path& folder) {
+    if (::mkdir(folder.c_str(), 0700) == 0) {
+        // The umask may have taken bits away; the folder is ours to set.
+        ::chmod(folder.c_str(), 0700);
+    } else if (errno != EEXIST) {
+        Trace("cannot create private folder %s: %s\n", folder.c_str(), std::strerror(errno));
+        return {};
+    }
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0) {
+        Trace("cannot inspect private folder %s: %s\n", folder.c_str(), std::strerror(errno));
+        return {};
+    }
+    const char* refusal = nullptr;
+    if (!S_ISDIR(info.st_mode)) {
+        refusal = S_ISLNK(info.st_mode) ? "is a symbolic link" : "is not a folder";
+    } else if (info.st_uid != ::geteuid()) {
+        refusal = "belongs to another user";
+    } else if ((info.st_mode & 07777) != 0700) {
+        refusal = "does not have mode 0700";
+    }
+    if (refusal != nullptr) {
+        Trace("private folder %s %s; not using it\n", folder.c_str(), refusal);
+        return {};
+    }
     return folder;
+}
+
+fs::path RuntimeFolder() {
+    const fs::path base = FromEnvironment("XDG_RUNTIME_DIR");
+    const fs::path folder =
+        base.empty() ? fs::path("/tmp") / ("vdl-k42-warden-" + std::to_string(::geteuid()))
+                     : base / kProductName;
+    return PrivateFolder(folder);
 }
 
 bool IsSafeFileNameComponent(std::string_view name, size_t maxBytes) {

@@ -1,7 +1,7 @@
 #pragma once
 // Where the program and its user's files live. Every folder function creates
-// the folder (and its parents) when it is missing and returns it; an empty
-// path means it could not be created.
+// the folder (and its parents, except for the runtime folder) when it is
+// missing and returns it; an empty path means it could not be created or used.
 
 #include <filesystem>
 #include <string_view>
@@ -24,14 +24,20 @@ std::filesystem::path UserDataFolder();
 std::filesystem::path ConfigFolder();
 // $XDG_CACHE_HOME/VDL-K42 WARDEN: downloads and other disposable files.
 std::filesystem::path CacheFolder();
-// $XDG_RUNTIME_DIR/VDL-K42 WARDEN (or a private folder under /tmp): the
-// single-instance lock and socket.
+// $XDG_RUNTIME_DIR/VDL-K42 WARDEN, or /tmp/vdl-k42-warden-<uid> without
+// XDG_RUNTIME_DIR: the single-instance lock and socket. Made private as by
+// PrivateFolder; an empty path when it is not (then there is no guard).
 std::filesystem::path RuntimeFolder();
 
 // True when `name` can stand as one file-name component inside a folder of
 // ours: 1 to `maxBytes` bytes, not "." or "..", no '/' or '\\', no control
 // bytes. Names from files and lists pass here before they become paths.
 bool IsSafeFileNameComponent(std::string_view name, size_t maxBytes = 200);
+// `folder` when it is a folder only this user controls: created with mode
+// 0700 when missing (its parent must exist), or already a real folder (not a
+// symbolic link) owned by this user with mode 0700. Anything else gives an
+// empty path, traced with the reason; the folder is never changed then.
+std::filesystem::path PrivateFolder(const std::filesystem::path& folder);
 
 // Creates `folder` and its parents when missing; false when that failed.
 bool EnsureFolder(const std::filesystem::path& folder);

@@ -2,12 +2,11 @@
 
 #include <json/json.h>
 
-#include <memory>
 #include <mutex>
-#include <sstream>
+#include <system_error>
 
-#include "platform/AtomicFile.h"
 #include "platform/Folders.h"
+#include "platform/JsonFile.h"
 #include "platform/Trace.h"
 
 namespace warden {
@@ -15,35 +14,40 @@ namespace {
 
 std::mutex g_mutex;
 
-// A missing or unreadable file reads as an empty store.
+// The stored object; null when the file exists but holds no JSON object (or
+// cannot be read), an empty object when there is no file or it is empty.
 Json::Value Load(const std::filesystem::path& file) {
-    std::string text;
-    Json::Value root(Json::objectValue);
-    if (!ReadWholeFile(file, text)) return root;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value parsed;
-    std::string errors;
-    if (reader->parse(text.data(), text.data() + text.size(), &parsed, &errors) &&
-        parsed.isObject()) {
-        return parsed;
+    std::error_code error;
+    if (!std::filesystem::exists(file, error) && !error) return Json::Value(Json::objectValue);
+    if (std::filesystem::file_size(file, error) == 0 && !error) {
+        return Json::Value(Json::objectValue);
     }
-    Trace("settings file %s is not a JSON object; starting empty\n", file.c_str());
-    return root;
-}
-
-bool Store(const std::filesystem::path& file, const Json::Value& root) {
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "  ";
-    return WriteFileAtomic(file, Json::writeString(builder, root) + "\n");
+    Json::Value parsed = ReadJsonValue(file);
+    if (parsed.isObject()) return parsed;
+    Trace("settings file %s is not a JSON object\n", file.c_str());
+    return Json::Value();
 }
 
 template <typename Mutate>
 bool Update(const std::filesystem::path& file, Mutate mutate) {
     std::lock_guard lock(g_mutex);
     Json::Value root = Load(file);
+    if (root.isNull()) {
+        // What the user had is kept beside the new file, never overwritten.
+        if (KeepCorruptFile(file).empty()) return false;
+        root = Json::Value(Json::objectValue);
+    }
     mutate(root);
-    return Store(file, root);
+    return StoreJsonFile(file, root);
+}
+
+// The named member of the stored object; null when absent or unreadable.
+Json::Value Lookup(const std::filesystem::path& file, const std::string& name) {
+    std::lock_guard lock(g_mutex);
+    const Json::Value root = Load(file);
+    if (!root.isObject()) return Json::Value();
+    const Json::Value* member = root.find(name.data(), name.data() + name.size());
+    return member != nullptr ? *member : Json::Value();
 }
 
 }  // namespace
@@ -56,17 +60,13 @@ SettingsStore& SettingsStore::User() {
 SettingsStore::SettingsStore(std::filesystem::path file) : m_file(std::move(file)) {}
 
 std::optional<std::string> SettingsStore::GetString(const std::string& name) const {
-    std::lock_guard lock(g_mutex);
-    const Json::Value root = Load(m_file);
-    const Json::Value& value = root[name];
+    const Json::Value value = Lookup(m_file, name);
     if (!value.isString()) return std::nullopt;
     return value.asString();
 }
 
 std::optional<int64_t> SettingsStore::GetInt(const std::string& name) const {
-    std::lock_guard lock(g_mutex);
-    const Json::Value root = Load(m_file);
-    const Json::Value& value = root[name];
+    const Json::Value value = Lookup(m_file, name);
     if (!value.isInt64()) return std::nullopt;
     return value.asInt64();
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Per-user program settings (what Windows keeps in the registry under the
 // product's key), stored as one JSON object in settings.json of the config
-// folder. Every Set writes the file atomically.
+// folder. Every Set writes the file atomically; a file that holds no JSON
+// object reads as empty and is kept aside as "settings.json.corrupt-<time>"
+// by the first Set, never overwritten.
 
 #include <filesystem>
 #include <optional>
@@ -16,9 +18,11 @@ public:
 
     explicit SettingsStore(std::filesystem::path file);
 
+    // Nothing when the value is absent, of another type or the file unreadable.
     std::optional<std::string> GetString(const std::string& name) const;
     std::optional<int64_t> GetInt(const std::string& name) const;
-    // False when the file could not be written; the value is not kept then.
+    // False when the file could not be written (or a corrupt one could not be
+    // moved aside); the value is not kept then.
     bool SetString(const std::string& name, const std::string& value);
     bool SetInt(const std::string& name, int64_t value);
     bool Remove(const std::string& name);

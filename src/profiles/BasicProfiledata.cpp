@@ -5,8 +5,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/JsonFile.h"
 #include "platform/Trace.h"
-#include "profiles/JsonFile.h"
 #include "profiles/LightConfig.h"
 
 namespace warden {
@@ -44,7 +44,7 @@ void CBasicProfiledata::SetDeviceIndex(int index) {
 }
 
 Json::Value* CBasicProfiledata::EntryMember(const char* key) {
-    return m_entry.isObject() ? Member(&m_entry, key) : nullptr;
+    return m_entry.isObject() ? FindOrAddMember(&m_entry, key) : nullptr;
 }
 
 bool CBasicProfiledata::StampOf(const fs::path& path, FileStamp& stamp) {
@@ -98,11 +98,12 @@ Json::Value CBasicProfiledata::ReadForUpdate(const fs::path& path, bool& writabl
 Json::Value CBasicProfiledata::LoadProfile(const fs::path& path) {
     bool writable = true;
     Json::Value file = ReadForUpdate(path, writable);
-    Json::Value* slot = Element(Member(&file, "Device"), m_deviceIndex);
+    Json::Value* slot = FindOrAddElement(FindOrAddMember(&file, "Device"), m_deviceIndex);
     m_entry = (slot != nullptr && slot->isObject()) ? *slot : Json::Value();
     if (m_entry.isNull()) {
         Json::Value defaults = ReadJsonValue(m_defaultPath);
-        const Json::Value* defaultEntry = Element(Member(&defaults, "Device"), m_deviceIndex);
+        const Json::Value* defaultEntry =
+            FindOrAddElement(FindOrAddMember(&defaults, "Device"), m_deviceIndex);
         if (defaultEntry != nullptr && defaultEntry->isObject()) m_entry = *defaultEntry;
         if (Json::Value* target = WritableElement(WritableMember(file, "Device"), m_deviceIndex)) {
             *target = m_entry;
@@ -161,15 +162,15 @@ Json::Value CBasicProfiledata::LoadLightConfig(const fs::path& path) {
 LightInfoRecord CBasicProfiledata::GetLightInfo() {
     Json::Value* info = EntryMember("LightInfo");
     if (!IsObject(info)) return m_lightInfo;
-    m_lightInfo.selectItem = Byte(Member(info, "SelectItem"));
-    m_lightInfo.logoSelectItem = Byte(Member(info, "LogoSelectItem"));
-    m_lightInfo.light = Byte(Member(info, "Light"));
-    m_lightInfo.speed = Byte(Member(info, "Speed"));
-    m_lightInfo.multiColor = FlagByte(Member(info, "MultiColor"));
-    m_lightInfo.red = Byte(Member(info, "Red"));
-    m_lightInfo.green = Byte(Member(info, "Green"));
-    m_lightInfo.blue = Byte(Member(info, "Blue"));
-    m_lightInfo.fx = Byte(Member(info, "Fx"));
+    m_lightInfo.selectItem = Byte(FindOrAddMember(info, "SelectItem"));
+    m_lightInfo.logoSelectItem = Byte(FindOrAddMember(info, "LogoSelectItem"));
+    m_lightInfo.light = Byte(FindOrAddMember(info, "Light"));
+    m_lightInfo.speed = Byte(FindOrAddMember(info, "Speed"));
+    m_lightInfo.multiColor = FlagByte(FindOrAddMember(info, "MultiColor"));
+    m_lightInfo.red = Byte(FindOrAddMember(info, "Red"));
+    m_lightInfo.green = Byte(FindOrAddMember(info, "Green"));
+    m_lightInfo.blue = Byte(FindOrAddMember(info, "Blue"));
+    m_lightInfo.fx = Byte(FindOrAddMember(info, "Fx"));
     return m_lightInfo;
 }
 
@@ -195,14 +196,14 @@ std::vector<LightZoneRecord> CBasicProfiledata::GetLightList() {
         Json::Value* element = &(*list)[i];
         LightZoneRecord zone;
         if (IsObject(element)) {
-            zone.mode = Byte(Member(element, "LEDREGMode"));
-            zone.brightness = Byte(Member(element, "LEDBrightness"));
-            zone.speed = Byte(Member(element, "LEDSpeed"));
-            zone.direction = FlagByte(Member(element, "LEDDirection"));
-            zone.multiColor = FlagByte(Member(element, "LEDMultiColor"));
-            zone.red = Byte(Member(element, "red"));
-            zone.green = Byte(Member(element, "green"));
-            zone.blue = Byte(Member(element, "blue"));
+            zone.mode = Byte(FindOrAddMember(element, "LEDREGMode"));
+            zone.brightness = Byte(FindOrAddMember(element, "LEDBrightness"));
+            zone.speed = Byte(FindOrAddMember(element, "LEDSpeed"));
+            zone.direction = FlagByte(FindOrAddMember(element, "LEDDirection"));
+            zone.multiColor = FlagByte(FindOrAddMember(element, "LEDMultiColor"));
+            zone.red = Byte(FindOrAddMember(element, "red"));
+            zone.green = Byte(FindOrAddMember(element, "green"));
+            zone.blue = Byte(FindOrAddMember(element, "blue"));
             zone.present = 1;
         }
         zones.push_back(zone);
@@ -226,10 +227,10 @@ std::vector<KeyAssignmentRecord> CBasicProfiledata::GetKeyList() {
     for (Json::ArrayIndex i = 0; i < ListSize(list); ++i) {
         Json::Value* element = &(*list)[i];
         const bool isObject = IsObject(element);
-        const auto assignment =
-            static_cast<uint32_t>(isObject ? ReadNumber(Member(element, "Assignment")) : 0);
-        const auto defaults =
-            static_cast<uint32_t>(isObject ? ReadNumber(Member(element, "DefaultAssignment")) : 0);
+        const auto assignment = static_cast<uint32_t>(
+            isObject ? ReadNumber(FindOrAddMember(element, "Assignment")) : 0);
+        const auto defaults = static_cast<uint32_t>(
+            isObject ? ReadNumber(FindOrAddMember(element, "DefaultAssignment")) : 0);
         KeyAssignmentRecord key;
         key.keyIndex = static_cast<uint16_t>(i);
         key.kind = static_cast<uint8_t>(assignment >> 16);

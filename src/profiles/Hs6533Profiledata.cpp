@@ -16,14 +16,14 @@ std::vector<int> ReadBands(Json::Value& table, int slot) {
     if (row == nullptr) return bands;
     const bool rowPresent = IsList(row);
     for (size_t i = 0; i < kEqualiserBandCount; ++i) {
-        Json::Value* band = rowPresent ? Element(row, static_cast<int64_t>(i))
+        Json::Value* band = rowPresent ? FindOrAddElement(row, static_cast<int64_t>(i))
                                        : WritableElement(*row, static_cast<int64_t>(i));
         if (band == nullptr) continue;
         if (!rowPresent) {
             WritableMember(*band, "value") = 0;
             continue;
         }
-        bands[i] = static_cast<int>(ReadNumber(Member(band, "value")));
+        bands[i] = static_cast<int>(ReadNumber(FindOrAddMember(band, "value")));
     }
     return bands;
 }
@@ -47,7 +47,8 @@ CHs6533Profiledata::SystemValues CHs6533Profiledata::GetSystemSetStages() {
     Json::Value* stages = EntryMember("SystemSetStages");
     if (IsObject(stages)) {
         for (size_t i = 0; i < kSystemValueCount; ++i) {
-            m_systemValues[i] = static_cast<int>(ReadNumber(Member(stages, kSystemKeys[i])));
+            m_systemValues[i] =
+                static_cast<int>(ReadNumber(FindOrAddMember(stages, kSystemKeys[i])));
         }
     }
     return m_systemValues;
@@ -84,7 +85,8 @@ std::vector<std::string> CHs6533Profiledata::GetCustomEQNames() {
     Json::Value* list = EntryMember("CustomEQNameInfo");
     for (Json::ArrayIndex i = 0; i < ListSize(list); ++i) {
         Json::Value* element = &(*list)[i];
-        names.push_back(IsObject(element) ? ReadText(Member(element, "Name")) : std::string());
+        names.push_back(IsObject(element) ? ReadText(FindOrAddMember(element, "Name"))
+                                          : std::string());
     }
     return names;
 }

@@ -14,12 +14,12 @@ bool IndexAllowed(int64_t index) {
 
 }  // namespace
 
-Json::Value* Member(Json::Value* parent, const char* key) {
+Json::Value* FindOrAddMember(Json::Value* parent, const char* key) {
     if (parent == nullptr || !(parent->isNull() || parent->isObject())) return nullptr;
     return &(*parent)[key];
 }
 
-Json::Value* Element(Json::Value* parent, int64_t index) {
+Json::Value* FindOrAddElement(Json::Value* parent, int64_t index) {
     if (parent == nullptr || !(parent->isNull() || parent->isArray())) return nullptr;
     if (!IndexAllowed(index)) return nullptr;
     return &(*parent)[static_cast<Json::ArrayIndex>(index)];
@@ -79,8 +79,8 @@ Json::Value* WritableElement(Json::Value& parent, int64_t index) {
 }
 
 uint32_t ReadHalves(Json::Value* object, const char* low, const char* high) {
-    return PackHalves(static_cast<uint32_t>(ReadNumber(Member(object, low))),
-                      static_cast<uint32_t>(ReadNumber(Member(object, high))));
+    return PackHalves(static_cast<uint32_t>(ReadNumber(FindOrAddMember(object, low))),
+                      static_cast<uint32_t>(ReadNumber(FindOrAddMember(object, high))));
 }
 
 void WriteHalves(Json::Value& object, const char* low, const char* high, uint32_t word) {

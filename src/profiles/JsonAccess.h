@@ -1,9 +1,9 @@
 #pragma once
-// Lookups into JSON trees of our files that never throw. Reads behave like
-// JsonCpp's mutable access (an absent member is added as null, a null value
-// that is indexed becomes an object or array), so a file saved afterwards
-// keeps the looked-up keys as null. A value of the wrong JSON type reads as
-// absent and is left as it is; writes replace it with the right type.
+// Lookups into JSON trees of our files that never throw. The lookups behave
+// like JsonCpp's mutable access (an absent member is added as null, a null
+// value that is indexed becomes an object or array), so a file saved
+// afterwards keeps the looked-up keys as null; their names say so. A value of the wrong JSON type
+// reads as absent and is left as it is; writes replace it with the right type.
 
 #include <json/json.h>
 
@@ -18,10 +18,11 @@ namespace warden {
 // nulls.
 inline constexpr int64_t kMaxJsonListIndex = 1023;
 
-// Reads. Each returns nullptr when `parent` is nullptr, is neither null nor
-// of the container type, or (elements) the index is negative or too large.
-Json::Value* Member(Json::Value* parent, const char* key);
-Json::Value* Element(Json::Value* parent, int64_t index);
+// Lookups that add what is missing. Each returns nullptr when `parent` is
+// nullptr, is neither null nor of the container type, or (elements) the
+// index is negative or too large.
+Json::Value* FindOrAddMember(Json::Value* parent, const char* key);
+Json::Value* FindOrAddElement(Json::Value* parent, int64_t index);
 
 // Member `key` of `object` without adding it; nullptr when `object` is not
 // an object or has no such member.

@@ -46,17 +46,17 @@ std::vector<ColorRGBA> CKeyboardProfiledata::GetCustomColors(int group, int coun
     Json::Value* slot = WritableElement(groups, group);
     const bool groupPresent = IsList(slot);
     for (size_t j = 0; slot != nullptr && j < wanted; ++j) {
-        Json::Value* element =
-            groupPresent ? Element(slot, static_cast<int64_t>(j)) : WritableElement(*slot, j);
+        Json::Value* element = groupPresent ? FindOrAddElement(slot, static_cast<int64_t>(j))
+                                            : WritableElement(*slot, j);
         if (element == nullptr) break;
         if (!IsObject(element)) {
             *element = ColorObject(ColorRGBA{});
             continue;
         }
-        colors[j].red = static_cast<uint8_t>(ReadNumber(Member(element, "Red")));
-        colors[j].green = static_cast<uint8_t>(ReadNumber(Member(element, "Green")));
-        colors[j].blue = static_cast<uint8_t>(ReadNumber(Member(element, "Blue")));
-        colors[j].alpha = static_cast<uint8_t>(ReadNumber(Member(element, "Alpha")));
+        colors[j].red = static_cast<uint8_t>(ReadNumber(FindOrAddMember(element, "Red")));
+        colors[j].green = static_cast<uint8_t>(ReadNumber(FindOrAddMember(element, "Green")));
+        colors[j].blue = static_cast<uint8_t>(ReadNumber(FindOrAddMember(element, "Blue")));
+        colors[j].alpha = static_cast<uint8_t>(ReadNumber(FindOrAddMember(element, "Alpha")));
     }
     m_customColors = colors;
     return colors;
@@ -75,7 +75,8 @@ void CKeyboardProfiledata::SetCustomColors(const std::vector<ColorRGBA>& colors,
 
 int CKeyboardProfiledata::GetCustomGroupIndex() {
     Json::Value* mode = EntryMember("CustomLightMode");
-    m_customGroupIndex = static_cast<int>(ReadNumber(Member(mode, "CustomLightModeGroupIndex")));
+    m_customGroupIndex =
+        static_cast<int>(ReadNumber(FindOrAddMember(mode, "CustomLightModeGroupIndex")));
     return m_customGroupIndex;
 }
 

@@ -3,7 +3,7 @@
 #include "platform/Folders.h"
 #include "platform/Trace.h"
 #include "profiles/JsonAccess.h"
-#include "profiles/JsonFile.h"
+#include "platform/JsonFile.h"
 
 namespace warden {
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@ namespace warden {
 namespace {
 
 int64_t Number(Json::Value* parent, const char* key) {
-    return ReadNumber(Member(parent, key));
+    return ReadNumber(FindOrAddMember(parent, key));
 }
 uint8_t Byte(Json::Value* parent, const char* key) {
     return static_cast<uint8_t>(Number(parent, key));
@@ -19,7 +19,7 @@ std::vector<DPIStageRecord> CMouseProfiledata::GetDPIStages() {
     Json::Value* dpi = EntryMember("DPIStages");
     if (IsObject(dpi)) {
         m_activeStage = static_cast<int>(Number(dpi, "StageActive"));
-        Json::Value* list = Member(dpi, "StageDPIs");
+        Json::Value* list = FindOrAddMember(dpi, "StageDPIs");
         for (Json::ArrayIndex j = 0; j < ListSize(list); ++j) {
             Json::Value* element = &(*list)[j];
             DPIStageRecord stage;
@@ -96,7 +96,7 @@ std::vector<CorrectRecord> CMouseProfiledata::GetCorrectInfo() {
             correction.pixThresh = Byte(element, "CorrectPixThresh");
             correction.minSq = Byte(element, "CorrectMinSq");
             correction.select = Byte(element, "CorrectSelect");
-            correction.name = ReadText(Member(element, "CorrectName"));
+            correction.name = ReadText(FindOrAddMember(element, "CorrectName"));
         }
         corrections.push_back(correction);
     }

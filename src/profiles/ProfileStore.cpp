@@ -9,7 +9,7 @@
 #include "platform/Text.h"
 #include "platform/Trace.h"
 #include "profiles/JsonAccess.h"
-#include "profiles/JsonFile.h"
+#include "platform/JsonFile.h"
 #include "profiles/ProfileKinds.h"
 #include "profiles/ProfileName.h"
 

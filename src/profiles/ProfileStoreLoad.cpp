@@ -7,7 +7,7 @@
 #include "platform/FileSteps.h"
 #include "platform/Trace.h"
 #include "profiles/JsonAccess.h"
-#include "profiles/JsonFile.h"
+#include "platform/JsonFile.h"
 #include "profiles/ProfileName.h"
 #include "profiles/ProfileStore.h"
 

@@ -295,7 +295,8 @@ bool CCommandChannel::IsLinkUp() {
     return RunFrame(request, reply) == kResultOk && reply[kLinkUpByte] == kLinkUpValue;
 }
 
-int CCommandChannel::StreamLight(std::span<const uint8_t> data) {
+int CCommandChannel::StreamLight(std::span<const uint8_t> data, size_t* droppedChunks) {
+    if (droppedChunks) *droppedChunks = 0;
     // Checked first: a closed channel must not report dropped frames as sent.
     if (!CanTransfer(0, data.size())) return kResultNoReply;
     const size_t chunk = ChunkSize();
@@ -310,6 +311,7 @@ int CCommandChannel::StreamLight(std::span<const uint8_t> data) {
         if (m_wireless.load()) continue;
         if (IsBusy()) {
             Trace("放弃灯光数据\n");
+            if (droppedChunks) ++*droppedChunks;
             continue;
         }
         Frame reply{};

@@ -82,9 +82,11 @@ public:
     // `data` must hold TableSize() bytes (else 0, nothing sent); an index
     // other than 0 gives -201 with nothing sent.
     int WriteKeyTable(std::span<const uint8_t> data, int index);
-    // Lighting frames: dropped (counted as sent) while an Exchange runs or in
-    // wireless mode.
-    int StreamLight(std::span<const uint8_t> data);
+    // Lighting frames: chunks are dropped (counted as sent) while an
+    // Exchange runs or in wireless mode; `droppedChunks`, when given,
+    // receives how many were dropped while an Exchange ran, so that the
+    // caller can send the frame again.
+    int StreamLight(std::span<const uint8_t> data, size_t* droppedChunks = nullptr);
     int WriteMacroImage(std::span<const uint8_t> data);
     // Always 56-byte chunks, whatever the chunk size.
     int WriteShootImage(std::span<const uint8_t> data);

@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "platform/Event.h"
+#include "platform/MessageTarget.h"
 #include "transport/CHidConnection.h"
 #include "transport/CSlotTable.h"
-#include "ui/MessageTarget.h"
 
 namespace warden {
 

@@ -21,51 +21,18 @@ struct DeviceKindRow {
     uint16_t productId;
     uint16_t deviceKind;
     uint16_t interfaceRole;
-    std::array<int, 3> unused;  // carried by the rows, read by nothing
 };
 
 // Row order: mouse, keyboard, mousepad, headset.
 inline constexpr std::array<DeviceKindRow, 4> kDeviceKinds{{
-    {"XML\\CustomControlXML\\DeviceOption.xml",
-     "tab_header_device",
-     "device_power_switch",
-     "mouse",
-     1,
-     0x320F,
-     0x220F,
-     kKindMouse,
-     kRoleCommand,
-     {0, 0, 0}},
-    {"XML\\CustomControlXML\\DeviceOption.xml",
-     "tab_header_device",
-     "device_power_switch",
-     "keyboard",
-     0,
-     0,
-     0,
-     kKindKeyboard,
-     kRoleCommand,
-     {1, 1, -1}},
-    {"XML\\CustomControlXML\\DeviceOption.xml",
-     "tab_header_device",
-     "device_power_switch",
-     "MousePad",
-     2,
-     0,
-     0,
-     kKindMousePad,
-     kRoleCommand,
-     {2, 2, 1}},
-    {"XML\\CustomControlXML\\DeviceOption.xml",
-     "tab_header_device",
-     "device_power_switch",
-     "HD",
-     3,
-     0,
-     0,
-     kKindHeadset,
-     kRoleCommand,
-     {3, 3, -1}},
+    {"XML\\CustomControlXML\\DeviceOption.xml", "tab_header_device", "device_power_switch", "mouse",
+     1, 0x320F, 0x220F, kKindMouse, kRoleCommand},
+    {"XML\\CustomControlXML\\DeviceOption.xml", "tab_header_device", "device_power_switch",
+     "keyboard", 0, 0, 0, kKindKeyboard, kRoleCommand},
+    {"XML\\CustomControlXML\\DeviceOption.xml", "tab_header_device", "device_power_switch",
+     "MousePad", 2, 0, 0, kKindMousePad, kRoleCommand},
+    {"XML\\CustomControlXML\\DeviceOption.xml", "tab_header_device", "device_power_switch", "HD", 3,
+     0, 0, kKindHeadset, kRoleCommand},
 }};
 
 // Index of the kind row with these four values, or nullopt.

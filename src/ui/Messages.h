@@ -1,18 +1,13 @@
 #pragma once
-// Window message numbers and parameter types. The numbers are Win32's, so
-// that the program's own messages (1025, 1145, 3090, ...) and the system
-// ones keep their values and meaning.
+// Window message numbers. They are Win32's, so that the program's own
+// messages (1025, 1145, 3090, ...) and the system ones keep their values and
+// meaning.
 
 #include <cstdint>
 
+#include "platform/MessageParams.h"
+
 namespace warden {
-
-using WParam = uintptr_t;
-using LParam = intptr_t;
-using LResult = intptr_t;
-
-// A window's identity for messages: never reused within a process, 0 = none.
-using WindowHandle = uint32_t;
 
 inline constexpr uint32_t WM_CREATE = 0x0001;
 inline constexpr uint32_t WM_DESTROY = 0x0002;

@@ -17,7 +17,7 @@
 #include "devices/IDeviceListEntry.h"
 #include "devices/ILightPreview.h"
 #include "devices/IPowerPanel.h"
-#include "ui/MessageTarget.h"
+#include "platform/MessageTarget.h"
 #include "ui/UIDefine.h"
 #include "ui/controls/CLinearLayoutUI.h"
 

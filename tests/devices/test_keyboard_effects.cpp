@@ -1,10 +1,9 @@
-#include "devices/KeyboardEffects.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
+#include "devices/KeyboardEffects.h"
 #include "platform/Clock.h"
 
 namespace warden {
@@ -42,7 +41,7 @@ TEST_F(KeyboardEffectsTest, ColumnWaveAfterPhase95StartsAtTheSecondCurveEntry) {
     EXPECT_EQ(m_engine.Phase(), 0);
     EXPECT_EQ(m_engine.Zone(120).level, 255 * lighting::kWaveCurve[1] / 256) << "column 0";
     EXPECT_EQ(m_engine.Zone(21).level, 255 * lighting::kWaveCurve[8] / 256) << "column 1";
-    EXPECT_EQ(m_engine.Zone(21).c1, 200);
+    EXPECT_EQ(m_engine.Zone(21).red, 200);
 }
 
 TEST_F(KeyboardEffectsTest, TrailLightsThePathInOrderThenOneDarkStep) {
@@ -122,7 +121,7 @@ TEST_F(KeyboardEffectsTest, PressGlowReleaseKeepsNeighboursOfAnotherHeldKeyLit) 
     // Keys 51 and 52 sit side by side in row 2 (columns 10 and 11).
     m_effects.OnKeyEvent(51, 1);
     m_effects.OnKeyEvent(52, 1);
-    const uint8_t shared = 30;  // column 10 row 1: next to 51, diagonal to 52
+    const uint8_t shared = 30;     // column 10 row 1: next to 51, diagonal to 52
     const uint8_t onlyFirst = 50;  // column 9 row 2: beside 51, two places from 52
     const uint8_t beforeShared = m_effects.Intensity(shared);
     m_effects.OnKeyEvent(51, 2);

@@ -31,9 +31,9 @@ TEST(LightingEngine, BreathingCountsUpAndStepsTheWheelOncePerBreath) {
     EXPECT_EQ(colourIndices, expected);
     const lighting::Rgb wheel = lighting::kColourWheel[16];
     const ZoneColour zone = engine.Zone(2);
-    EXPECT_EQ(zone.c1, wheel.red);
-    EXPECT_EQ(zone.c2, wheel.green);
-    EXPECT_EQ(zone.c3, wheel.blue);
+    EXPECT_EQ(zone.red, wheel.red);
+    EXPECT_EQ(zone.green, wheel.green);
+    EXPECT_EQ(zone.blue, wheel.blue);
     EXPECT_EQ(zone.level, 0) << "phase 0 of the curve is dark";
 }
 
@@ -48,8 +48,8 @@ TEST(LightingEngine, BreathingDownwardsRestartsAtTheTop) {
     engine.StepBreathing();
     EXPECT_EQ(engine.Phase(), 127);
     const ZoneColour zone = engine.Zone(0);
-    EXPECT_EQ(zone.c1, 10);
-    EXPECT_EQ(zone.c3, 30);
+    EXPECT_EQ(zone.red, 10);
+    EXPECT_EQ(zone.blue, 30);
     for (int i = 0; i < 63; ++i) engine.StepBreathing();
     ASSERT_EQ(engine.Phase(), 64);
     EXPECT_EQ(engine.Zone(0).level, 255 * 135 / 256) << "the top of the curve at brightness 2";
@@ -63,7 +63,7 @@ TEST(LightingEngine, BreathingFourCyclesTheFixedColours) {
         if (engine.Phase() == 0) indices.push_back(engine.ColourIndex());
     }
     EXPECT_EQ(indices, (std::vector<uint8_t>{1, 2, 3, 0, 1}));
-    EXPECT_EQ(engine.Zone(0).c1, lighting::kFixedColours[1].red);
+    EXPECT_EQ(engine.Zone(0).red, lighting::kFixedColours[1].red);
 }
 
 TEST(LightingEngine, SpectrumRunsThroughTheWheel) {
@@ -74,8 +74,8 @@ TEST(LightingEngine, SpectrumRunsThroughTheWheel) {
     }
     engine.StepSpectrum();
     EXPECT_EQ(engine.Phase(), 0);
-    EXPECT_EQ(engine.Zone(1).c1, 255);
-    EXPECT_EQ(engine.Zone(1).c2, 1);
+    EXPECT_EQ(engine.Zone(1).red, 255);
+    EXPECT_EQ(engine.Zone(1).green, 1);
     EXPECT_EQ(engine.Zone(1).level, 30);
 }
 
@@ -101,7 +101,7 @@ TEST(LightingEngine, FlashTogglesAfterTwoHundredMillisecondsPerStepTick) {
         clock.Set(c.periodMs);
         engine.StepFlash();
         EXPECT_TRUE(engine.BlinkOn());
-        EXPECT_EQ(engine.Zone(0).c1, 255);
+        EXPECT_EQ(engine.Zone(0).red, 255);
         clock.Advance(c.periodMs - 1);
         engine.StepFlash();
         EXPECT_TRUE(engine.BlinkOn()) << "speed " << int(c.speed);

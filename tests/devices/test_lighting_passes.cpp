@@ -25,7 +25,7 @@ TEST_F(LightingPasses, ZoneBreathingWrapsItsColourIndexRoundTheWheel) {
     // Phase grows by 128 per pass: every pass finishes a breath.
     for (int pass = 0; pass < 193; ++pass) m_engine.RunZonePass(zones);
     const lighting::Rgb wheel1 = lighting::kColourWheel[1];
-    EXPECT_EQ(m_engine.Zone(1).c2, wheel1.green) << "index 193 came round to 1, not held at 191";
+    EXPECT_EQ(m_engine.Zone(1).green, wheel1.green) << "index 193 came round to 1, not held at 191";
     EXPECT_EQ(m_engine.Zone(0).Packed(), 0u) << "a zone without a record keeps its colour";
 }
 
@@ -37,7 +37,7 @@ TEST_F(LightingPasses, ZoneModesStaticFlashCycleOff) {
     zones[2] = {.mode = 3, .brightness = 4, .speed = 4, .present = 1};
     zones[3] = {.mode = 4, .present = 1};
     m_engine.RunZonePass(zones);
-    EXPECT_EQ(m_engine.Zone(0).c1, 7);
+    EXPECT_EQ(m_engine.Zone(0).red, 7);
     EXPECT_EQ(m_engine.Zone(0).level, 30);
     EXPECT_EQ(m_engine.Zone(1).level, 255) << "first toggle turns the flash on";
     EXPECT_EQ(m_engine.Zone(3).Packed(), 0u);
@@ -49,7 +49,7 @@ TEST_F(LightingPasses, ZoneModesStaticFlashCycleOff) {
     EXPECT_EQ(m_engine.Zone(1).level, 0) << "off after 7 x 200 ms";
     for (int i = 0; i < 4; ++i) m_engine.RunZonePass(zones);
     // Seven passes at speed 4 move the cycle one wheel entry on.
-    EXPECT_EQ(m_engine.Zone(2).c2, lighting::kColourWheel[1].green);
+    EXPECT_EQ(m_engine.Zone(2).green, lighting::kColourWheel[1].green);
 }
 
 TEST_F(LightingPasses, CustomPlayerWithoutStepsKeepsEveryZoneDark) {
@@ -66,7 +66,7 @@ TEST_F(LightingPasses, CustomWaveGivesEachZoneTwelveCurvePlacesMore) {
     for (size_t zone = 0; zone < 4; ++zone) {
         const unsigned d = (2 + 12 * (zone + 1)) % 96;
         EXPECT_EQ(m_engine.Zone(zone).level, 255 * lighting::kWaveCurve[d] / 256) << zone;
-        EXPECT_EQ(m_engine.Zone(zone).c1, 100);
+        EXPECT_EQ(m_engine.Zone(zone).red, 100);
     }
 }
 
@@ -75,14 +75,14 @@ TEST_F(LightingPasses, CustomHoldStepKeepsThePreviousColoursForItsTime) {
         {.mode = 1, .brightness = 4, .speed = 4, .green = 80, .time = 10},
         {.mode = 3, .time = 1000}};
     for (int pass = 0; pass < 7; ++pass) m_engine.RunCustomPass(steps);
-    ASSERT_EQ(m_engine.Zone(0).c2, 80);
+    ASSERT_EQ(m_engine.Zone(0).green, 80);
     m_clock.Advance(11);
     m_engine.RunCustomPass(steps);
     ASSERT_EQ(m_engine.CustomStepIndex(), 1u);
     for (int pass = 0; pass < 50; ++pass) {
         m_clock.Advance(10);
         m_engine.RunCustomPass(steps);
-        ASSERT_EQ(m_engine.Zone(3).c2, 80);
+        ASSERT_EQ(m_engine.Zone(3).green, 80);
     }
     m_clock.Advance(600);
     m_engine.RunCustomPass(steps);

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <vector>
+
 #include "platform/AtomicFile.h"
 #include "platform/SettingsStore.h"
 #include "support/TempDir.h"
+#include "support/TextFiles.h"
 
 namespace warden {
 namespace {
@@ -29,13 +33,37 @@ TEST(SettingsStore, WrongTypesReadAsAbsent) {
     EXPECT_EQ(store.GetString("Count"), std::nullopt);
 }
 
-TEST(SettingsStore, ACorruptFileReadsEmptyAndIsReplacedOnWrite) {
+TEST(SettingsStore, ACorruptFileReadsEmptyAndIsKeptAsideByTheFirstWrite) {
+    const char* const unusable[] = {"{ not json", "[1, 2]", "\x01\xff"};
+    for (const char* text : unusable) {
+        test::TempDir dir;
+        ASSERT_TRUE(WriteFileAtomic(dir / "settings.json", text));
+        SettingsStore store(dir / "settings.json");
+        EXPECT_EQ(store.GetString("LANGUAGE"), std::nullopt) << text;
+        EXPECT_EQ(test::ReadText(dir / "settings.json"), text) << "reading changes nothing";
+
+        EXPECT_TRUE(store.SetString("LANGUAGE", "en"));
+        EXPECT_EQ(store.GetString("LANGUAGE"), "en");
+        std::vector<std::filesystem::path> kept;
+        for (const auto& item : std::filesystem::directory_iterator(dir.Path())) {
+            if (item.path().filename().string().starts_with("settings.json.corrupt-")) {
+                kept.push_back(item.path());
+            }
+        }
+        ASSERT_EQ(kept.size(), 1u) << text;
+        EXPECT_EQ(test::ReadText(kept[0]), text);
+    }
+}
+
+TEST(SettingsStore, AnEmptyFileIsAnEmptyStoreWithNothingToKeep) {
     test::TempDir dir;
-    ASSERT_TRUE(WriteFileAtomic(dir / "settings.json", "{ not json"));
+    ASSERT_TRUE(WriteFileAtomic(dir / "settings.json", ""));
     SettingsStore store(dir / "settings.json");
-    EXPECT_EQ(store.GetString("LANGUAGE"), std::nullopt);
-    EXPECT_TRUE(store.SetString("LANGUAGE", "en"));
-    EXPECT_EQ(store.GetString("LANGUAGE"), "en");
+    EXPECT_TRUE(store.SetInt("Background", 1));
+    EXPECT_EQ(store.GetInt("Background"), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST(SettingsStore, RemoveDropsTheValue) {

@@ -27,15 +27,32 @@ TEST(WorkerThread, StopEndsAPollingThreadAndTracesTheOutcome) {
 
 TEST(WorkerThread, StartStopsTheRunningThreadFirstAndGivesAFreshStopEvent) {
     TraceCapture trace;
-    std::atomic<int> passes{0};
+    std::atomic<bool> firstEnded{false};
+    std::atomic<bool> firstEndedBeforeSecondBegan{false};
+    std::atomic<bool> secondStopWasClear{false};
+    Event secondBegan;
     WorkerThread worker;
-    worker.Start(&passes, PollUntilStopped);
+    // The first body can only end through its stop event.
+    worker.Start(nullptr, [&](WorkerContext context) {
+        context.stop->Wait(kInfinite);
+        firstEnded = true;
+    });
     Event* firstStop = worker.StopEvent();
-    worker.Start(&passes, PollUntilStopped);
+    ASSERT_NE(firstStop, nullptr);
+    EXPECT_FALSE(firstStop->IsSet());
+    worker.Start(nullptr, [&](WorkerContext context) {
+        firstEndedBeforeSecondBegan = firstEnded.load();
+        secondStopWasClear = !context.stop->IsSet();
+        secondBegan.Set();
+        context.stop->Wait(kInfinite);
+    });
+    EXPECT_TRUE(firstEnded.load()) << "the first thread's stop event was set and it ended";
     EXPECT_EQ(trace.Count("线程退出：：对象处于激发状态\n"), 1u);
     ASSERT_NE(worker.StopEvent(), nullptr);
-    EXPECT_FALSE(worker.StopEvent()->IsSet());
-    (void)firstStop;
+    secondBegan.Wait(kInfinite);
+    EXPECT_EQ(worker.Stop(), StopOutcome::Ended);
+    EXPECT_TRUE(firstEndedBeforeSecondBegan.load());
+    EXPECT_TRUE(secondStopWasClear.load()) << "the new thread starts with a clear stop event";
 }
 
 TEST(WorkerThread, AnOverrunIsTracedAndStillJoined) {

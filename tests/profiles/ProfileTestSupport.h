@@ -5,24 +5,13 @@
 #include <json/json.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "profiles/JsonFile.h"
+#include "platform/JsonFile.h"
 #include "support/TempDir.h"
+#include "support/TextFiles.h"
 
 namespace warden::test {
-
-inline void WriteText(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-inline std::string ReadText(const std::filesystem::path& path) {
-    std::string text;
-    std::ifstream in(path, std::ios::binary);
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return text;
-}
 
 inline Json::Value Parse(const std::string& text) {
     Json::Value value;

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <vector>
 
-#include "ui/MessageTarget.h"
+#include "platform/MessageTarget.h"
 
 namespace warden {
 

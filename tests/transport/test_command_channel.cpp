@@ -296,6 +296,14 @@ TEST_F(CommandChannel, StreamLightSendsChunksAndStoresThem) {
     EXPECT_EQ(FramesOf(kCmdStreamLight).size(), 7u);
     const std::vector<uint8_t> stored = Firmware().LightBuffer();
     EXPECT_TRUE(std::equal(colours.begin(), colours.end(), stored.begin()));
+    EXPECT_EQ(Firmware().LightFrameCount(), 1u);
+    EXPECT_EQ(Firmware().LastLightFrame(), colours);
+}
+
+TEST_F(CommandChannel, StreamLightPastTheFrameIsRefused) {
+    // The keyboard's frame holds 126 LEDs: 378 bytes.
+    EXPECT_EQ(m_channel.StreamLight(Pattern(379, 0)), kResultStatusFF);
+    EXPECT_EQ(Firmware().LightFrameCount(), 0u);
 }
 
 TEST_F(CommandChannel, StreamLightDropsSilentlyInWirelessMode) {
@@ -316,8 +324,10 @@ TEST_F(CommandChannel, StreamLightDropsWhileAnotherThreadExchanges) {
     while (!m_channel.IsBusy()) std::this_thread::yield();
 
     TraceCapture capture;
-    EXPECT_EQ(m_channel.StreamLight(Pattern(168, 0)), 1);
+    size_t dropped = 0;
+    EXPECT_EQ(m_channel.StreamLight(Pattern(168, 0), &dropped), 1);
     EXPECT_EQ(capture.Count("放弃灯光数据"), 3u);
+    EXPECT_EQ(dropped, 3u) << "the caller learns the frame is incomplete";
     EXPECT_TRUE(FramesOf(kCmdStreamLight).empty());
 
     // Closing cuts the waiting read short and fails the re-read at once.

@@ -6,7 +6,7 @@
 #include "ui/CMenuWnd.h"
 #include "ui/CTrayIcon.h"
 #include "ui/MessageQueue.h"
-#include "ui/MessageTarget.h"
+#include "ui/WindowMessageTarget.h"
 
 namespace warden {
 namespace {

@@ -17,12 +17,12 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include "platform/StartClock.h"
 #include "platform/Trace.h"
 #include "ui/qt/QtConvert.h"
 #include "ui/qt/QtKeyMap.h"
 #include "ui/qt/QtNativeImage.h"
 #include "ui/qt/QtPainter.h"
-#include "ui/qt/QtStartClock.h"
 
 namespace warden {
 namespace {

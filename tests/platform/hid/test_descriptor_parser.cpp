@@ -252,5 +252,58 @@ TEST(HidDescriptorParser, SharedCollectionOfRealDescriptors) {
     EXPECT_EQ(parsed, total);
 }
 
+// Report lengths of a few shared descriptors, worked out by hand from their
+// main items (bits summed per report id, rounded up to bytes, plus the id
+// byte, which counts even when the descriptor numbers no reports).
+TEST(HidDescriptorParser, SharedDescriptorsGiveHandCountedLengths) {
+    const std::string text =
+        ReadText(std::string(WARDEN_SHARED_TESTDATA_DIR) + "/hid-descriptors.json");
+    if (text.empty()) GTEST_SKIP() << "shared HID descriptors not available";
+    struct Lengths {
+        uint16_t usagePage, usage, input, output, feature;
+    };
+    struct HandCounted {
+        const char* name;
+        std::vector<Lengths> collections;
+    };
+    const HandCounted cases[] = {
+        // 8 modifier bits + 6 key bytes = 7 bytes.
+        {"keyboard_PlainKeyboard", {{0x01, 0x06, 8, 0, 0}}},
+        // 16 button bits, X and Y 16 bits each, wheel and pan 8 bits each.
+        {"mouse_WheelMouse", {{0x01, 0x02, 9, 0, 0}}},
+        // Report 1: 3 flag bits, 5-bit contact id, X and Y 16 bits; feature
+        // report 2: one byte.
+        {"mt_59839", {{0x0D, 0x04, 6, 0, 2}}},
+        // Mouse: report 1 has 5 buttons, 3 pad bits, wheel and pan (3
+        // bytes), report 2 two 12-bit axes (3 bytes); consumer report 3
+        // eight 1-bit controls.
+        {"mouse_TwoWheelMouse", {{0x01, 0x02, 4, 0, 0}, {0x0C, 0x01, 2, 0, 0}}},
+        // Two fingers of 48 bits and a contact count byte (13 bytes), feature
+        // report 2 one byte; vendor report 0xA6 34 bytes in, 0xA5 6 out.
+        {"mt_52372", {{0x0D, 0x04, 14, 0, 2}, {0xFF00, 0x01, 35, 7, 0}}},
+    };
+    for (const HandCounted& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string key = std::string("\"") + c.name + "\": \"";
+        const size_t at = text.find(key);
+        ASSERT_NE(at, std::string::npos);
+        const size_t begin = at + key.size();
+        const auto parsed =
+            HidDescriptorParser::Parse(FromHex(text.substr(begin, text.find('"', begin) - begin)));
+        ASSERT_TRUE(parsed.ok) << parsed.error;
+        ASSERT_EQ(parsed.collections.size(), c.collections.size());
+        for (size_t i = 0; i < c.collections.size(); ++i) {
+            SCOPED_TRACE(i);
+            const HidCaps& caps = parsed.collections[i]->Caps();
+            const Lengths& e = c.collections[i];
+            EXPECT_EQ(caps.usagePage, e.usagePage);
+            EXPECT_EQ(caps.usage, e.usage);
+            EXPECT_EQ(caps.inputReportByteLength, e.input);
+            EXPECT_EQ(caps.outputReportByteLength, e.output);
+            EXPECT_EQ(caps.featureReportByteLength, e.feature);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace warden

@@ -3,9 +3,10 @@
 #include <regex>
 #include <set>
 
+#include "platform/JsonFile.h"
 #include "platform/Trace.h"
-#include "profiles/JsonFile.h"
-#include "profiles/ProfileTestSupport.h"
+#include "support/TempDir.h"
+#include "support/TextFiles.h"
 
 namespace warden {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
-// The JSON file helpers behind every JSON file of the program: profiles,
-// profile lists, light configuration, macro files and the rest. None of them
-// throws; JsonCpp's exceptions stop here.
+// The JSON file helpers behind every JSON file of the program: settings,
+// profiles, profile lists, light configuration, macro files and the rest.
+// None of them throws; JsonCpp's exceptions stop here.
 
 #include <json/json.h>
 

@@ -1,4 +1,4 @@
-#include "ui/MessageTarget.h"
+#include "ui/WindowMessageTarget.h"
 
 #include "ui/MessageQueue.h"
 

@@ -1,0 +1,182 @@
+// The keyboard's profile and settings operations: loading and restoring
+// profiles, the settings block and the system words.
+
+#include "devices/COrmandelKeyboardDevice.h"
+
+#include <algorithm>
+
+#include "platform/Trace.h"
+
+namespace warden {
+
+namespace {
+
+constexpr uint16_t kActiveProfileAddress = 0;
+
+}  // namespace
+
+COrmandelKeyboardDevice::COrmandelKeyboardDevice() {
+    SetDeviceKind(kKindKeyboard);
+    m_profile.SetBuiltInEffectCount(kBuiltInEffects);
+    for (auto& led : m_ledOf) led.store(kNoEntry);
+    for (auto& key : m_keyAtPosition) key.store(kNoEntry);
+}
+
+COrmandelKeyboardDevice::~COrmandelKeyboardDevice() {
+    StopLightingThread();
+    StopSyncThread();
+}
+
+std::string_view COrmandelKeyboardDevice::GetClass() const {
+    return "OrmandelKeyboardDevice";
+}
+
+void* COrmandelKeyboardDevice::GetInterface(std::string_view name) {
+    return name == "OrmandelKeyboardDevice" ? this : COrmandelUSBDevice::GetInterface(name);
+}
+
+void COrmandelKeyboardDevice::OnConnected() {
+    ReadKeyLayout();
+    LoadCurrentProfile();
+    ApplyProfile();
+    StopLightingThread();
+    // A replugged keyboard has lost its frame and reports no held keys.
+    m_stream.Forget();
+    {
+        std::lock_guard lock(m_postMutex);
+        m_clearPresses = true;
+        m_keyEvents.clear();
+    }
+    StartLightingThread();
+}
+
+void COrmandelKeyboardDevice::ReloadFromDevice() {
+    ReadSettingsBlock();
+    ApplyProfile();
+}
+
+void COrmandelKeyboardDevice::ReadPowerStatus() {
+    COrmandelUSBDevice::ReadPowerStatus();
+}
+
+void COrmandelKeyboardDevice::LoadProfileFiles() {
+    m_profile.SetProfilePath(ProfilePath());
+    m_profile.SetDefaultPath(DefaultProfilePath());
+    m_profile.SetLightConfigPath(LightConfigPath());
+    m_profile.LoadProfile(m_profile.GetProfilePath());
+    m_lightConfig = m_profile.LoadLightConfig(LightConfigPath());
+}
+
+int COrmandelKeyboardDevice::LoadCurrentProfile() {
+    LoadProfileFiles();
+    m_assignments = m_profile.GetKeyList();
+    ReloadLighting();
+    m_systemWords = m_profile.GetSystemStages();
+    return 1;
+}
+
+void COrmandelKeyboardDevice::ApplyLightSettings(const LightInfoRecord& light) {
+    const uint8_t previous = m_engine.Settings().selectItem;
+    m_engine.SetSettings(light);
+    if (light.selectItem != previous) PostEffectChange(light.selectItem);
+    WakeLighting();
+}
+
+int COrmandelKeyboardDevice::ReloadLighting() {
+    ApplyLightSettings(m_profile.GetLightInfo());
+    ReplaceZoneSettings(m_profile.GetLightList());
+    m_lightConfig = m_profile.LoadLightConfig(LightConfigPath());
+    {
+        ScopedLock lock(m_effectLock);
+        m_effectSteps = m_profile.GetEffectSteps();
+        m_engine.RestartCustomPlayer();
+    }
+    WakeLighting();
+    return 1;
+}
+
+void COrmandelKeyboardDevice::RestoreDefaults() {
+    m_profile.LoadProfile(DefaultProfilePath());
+    m_assignments = m_profile.GetKeyList();
+    ReloadLighting();
+    m_systemWords = m_profile.GetSystemStages();
+    m_profile.Save();
+    ApplyProfile();
+}
+
+std::string COrmandelKeyboardDevice::GetProfileFile() {
+    return m_profile.GetProfilePath().string();
+}
+
+void COrmandelKeyboardDevice::Save() {
+    m_profile.Save();
+}
+
+void COrmandelKeyboardDevice::SetPageType(int type) {
+    COrmandelUSBDevice::SetPageType(type);
+    m_profile.SetDeviceIndex(0);
+}
+
+void COrmandelKeyboardDevice::SetLightInfo(uint32_t word1, uint32_t word2, uint32_t word3) {
+    ApplyLightSettings(LightInfoRecord::FromWords(word1, word2, word3));
+    m_profile.SetLightInfo(word1, word2, word3);
+}
+
+std::array<uint32_t, 3> COrmandelKeyboardDevice::GetLightInfo() const {
+    const LightInfoRecord light = m_engine.Settings();
+    return {light.Word1(), light.Word2(), light.Word3()};
+}
+
+void COrmandelKeyboardDevice::SetSystemWords(uint32_t word1, uint32_t word2, uint32_t word3) {
+    m_systemWords = {word1, word2, word3};
+    m_profile.SetSystemStages(word1, word2, word3);
+}
+
+int COrmandelKeyboardDevice::Send(int profileNumber, int value, int, int, int) {
+    const KeyboardBlock block = BuildKeyboardBlock(
+        m_profile.GetLightInfo(), m_profile.GetSystemStages(), static_cast<uint8_t>(value));
+    if (!m_command.IsOpen()) return 1;
+    const auto address =
+        static_cast<uint16_t>(std::clamp(profileNumber, 0, 255) * kKeyboardBlockSize);
+    m_command.BeginConfig();
+    const int written = m_command.WriteMemory(block, address);
+    const int ended = m_command.EndConfig();
+    if (written != kResultOk || ended != kResultOk) {
+        Trace("keyboard settings block not written (%d, %d)\n", written, ended);
+    } else {
+        m_sentEffect = block[1];
+    }
+    return 1;
+}
+
+int COrmandelKeyboardDevice::ReadSettingsBlock() {
+    m_command.SetSyncLightingMark(false);
+    if (!m_command.IsOpen()) return 0;
+    std::array<uint8_t, 1> active{};
+    KeyboardBlock block{};
+    int result = m_command.ReadMemory(active, kActiveProfileAddress);
+    if (result == kResultOk) {
+        result = m_command.ReadMemory(block, static_cast<uint16_t>(active[0] * kKeyboardBlockSize));
+    }
+    if (result != kResultOk) {
+        Trace("keyboard settings block not read (%d)\n", result);
+        return 0;
+    }
+    m_activeProfile = active[0];
+    m_settingsMirror = block;
+    m_settingsMirror[16] = 0;
+    const KeyboardReadBack back =
+        ReadKeyboardBlock(block, m_engine.Settings(), m_systemWords, m_sentEffect);
+    ApplyLightSettings(back.light);
+    m_systemWords = back.words;
+    m_profile.SetSystemStages(m_systemWords[0], m_systemWords[1], m_systemWords[2]);
+    m_profile.SetLightInfo(back.light.Word1(), back.light.Word2(), back.light.Word3());
+    m_profile.Save();
+    return 1;
+}
+
+int COrmandelKeyboardDevice::WriteMacros() {
+    return 0;
+}
+
+}  // namespace warden

@@ -1,0 +1,196 @@
+// The keyboard's page: binding its controls and panels, showing the
+// profile's settings and key labels, and the macro check of the key list.
+// Every control is looked up by name and may be missing.
+
+#include <string>
+
+#include "devices/COrmandelKeyboardDevice.h"
+#include "devices/IKeyPanel.h"
+#include "devices/IKeySetMark.h"
+#include "devices/ILightingPanel.h"
+#include "devices/IMacroPanel.h"
+#include "devices/KeyFunctionNames.h"
+#include "platform/JsonFile.h"
+#include "platform/Text.h"
+#include "profiles/JsonAccess.h"
+#include "ui/CResourceManager.h"
+#include "ui/controls/COptionUI.h"
+#include "ui/controls/CProgressUI.h"
+
+namespace warden {
+
+namespace {
+
+constexpr std::string_view kKeyLightContainer = "keyboard_device_key_light";
+constexpr int kFunctionKey = 110;
+constexpr int kLightingTab = 1;
+constexpr int kKeyTab = 2;
+constexpr int kRepeatDelayChoices = 4;
+constexpr int kPollingRateChoices = 4;
+constexpr int kRepeatDelayUnitMs = 250;
+constexpr uint8_t kMacroKind = 0x70;
+constexpr uint8_t kMacroKindAlt = 0x71;
+
+// The interface `name` of `control`, or null when either is missing.
+template <typename Interface>
+Interface* PanelOf(CControlUI* control, std::string_view name) {
+    return control ? static_cast<Interface*>(control->GetInterface(name)) : nullptr;
+}
+
+int ChoiceOrZero(int value, int count) {
+    return value >= 0 && value < count ? value : 0;
+}
+
+}  // namespace
+
+void COrmandelKeyboardDevice::BindLayout() {
+    InitLayout();
+}
+
+void COrmandelKeyboardDevice::InitLayout() {
+    if (GetLayoutFile().empty()) {
+        SetZoneCount(0);
+        SetKeyCount(0);
+        return;
+    }
+    m_keyButtonContainer = FindPageControl(kKeyLightContainer);
+    if (m_keyButtonContainer) BindKeyButtons(*m_keyButtonContainer);
+    InitProfilePanel(kKindKeyboard);
+    if (CControlUI* lighting = FindPageControl("LightControlItem")) {
+        AttachLightingPanel(lighting);
+        if (auto* panel = PanelOf<ILightingPanel>(lighting, kLightingPanelInterface)) {
+            ScopedLock lock(m_zoneLock);
+            panel->SetZoneList(m_zoneSettings);
+        }
+    }
+    if (auto* panel =
+            PanelOf<IMacroPanel>(FindPageControl("MacroControlItem"), kMacroPanelInterface)) {
+        panel->SetMacroFolder(UserFolder());
+    }
+    m_keyPanel = PanelOf<IKeyPanel>(FindPageControl("KeySetControlItem"), kKeyPanelInterface);
+}
+
+std::string COrmandelKeyboardDevice::Translate(std::string_view key) {
+    if (CControlUI* label = FindPageControl("text_test")) {
+        label->SetText(key);
+        return label->GetText();
+    }
+    return CResourceManager::GetInstance().GetText(key);
+}
+
+void COrmandelKeyboardDevice::SelectOption(std::string_view name, bool selected) {
+    if (auto* option = PanelOf<COptionUI>(FindPageControl(name), "Option")) {
+        option->Selected(selected, false);
+    }
+}
+
+void COrmandelKeyboardDevice::SelectNumbered(std::string_view prefix, int selected, int count) {
+    for (int i = 0; i < count; ++i)
+        SelectOption(std::string(prefix) + std::to_string(i), i == selected);
+}
+
+void COrmandelKeyboardDevice::ApplyProfile() {
+    LoadPanelLists();
+    RefreshKeyLabels();
+    if (auto* panel = PanelOf<ILightingPanel>(m_lightingPanel, kLightingPanelInterface)) {
+        const auto words = GetLightInfo();
+        panel->SetLightWords(words[0], words[1], words[2]);
+    }
+    const SystemWords& w = m_systemWords;
+    // Cleared as well as set, so that another profile's flags do not linger.
+    SelectOption("winlockflag_option", HighHalf(w[2]) != 0);
+    SelectOption("wflag_option", LowHalf(w[2]) != 0);
+    SelectOption("6flag_option", LowHalf(w[1]) != 0);
+    if (auto* slider = PanelOf<CProgressUI>(FindPageControl("repeat_rate_slider"), "Progress")) {
+        slider->SetValue(LowHalf(w[0]));
+    }
+    const int delay = ChoiceOrZero(HighHalf(w[0]), kRepeatDelayChoices);
+    SelectNumbered("repeat_delay_check_", delay, kRepeatDelayChoices);
+    if (CControlUI* label = FindPageControl("repeat_delay_time_label1")) {
+        label->SetText(Translate("Repeat_Delay_Time") +
+                       std::to_string(delay * kRepeatDelayUnitMs + kRepeatDelayUnitMs) + "ms");
+    }
+    if (CControlUI* edit = FindPageControl("repeat_input_richedit")) {
+        edit->SetText("");
+        edit->SetToolTip(Translate("Repeat_input_text"));
+    }
+    SelectNumbered("polling_rate_option_", ChoiceOrZero(HighHalf(w[1]), kPollingRateChoices),
+                   kPollingRateChoices);
+}
+
+void COrmandelKeyboardDevice::ClearRepeatTest() {
+    if (CControlUI* edit = FindPageControl("repeat_input_richedit")) edit->SetText("");
+}
+
+std::vector<std::string> COrmandelKeyboardDevice::LoadMacroNames() {
+    std::vector<std::string> names;
+    const std::filesystem::path folder = UserFolder();
+    m_macroList = folder.empty() ? Json::Value() : ReadJsonValue(folder / "macro.config");
+    Json::Value* list =
+        IsObject(&m_macroList) ? FindOrAddMember(&m_macroList, "MacroInfo") : nullptr;
+    for (Json::ArrayIndex i = 0; i < ListSize(list); ++i) {
+        names.push_back(ReadText(FindOrAddMember(&(*list)[i], "MacroName")));
+    }
+    return names;
+}
+
+void COrmandelKeyboardDevice::LoadPanelLists() {
+    m_defaultLightList = ReadJsonValue(DefaultFolder() / "default_light.json");
+    if (auto* panel = PanelOf<ILightingPanel>(m_lightingPanel, kLightingPanelInterface)) {
+        panel->FillEffectLists(m_defaultLightList, m_lightConfig);
+    }
+    m_macroNames = LoadMacroNames();
+}
+
+void COrmandelKeyboardDevice::RefreshKeyLabels() {
+    const TranslateText translate = [this](std::string_view key) { return Translate(key); };
+    const auto& buttons = GetKeyButtons();
+    for (size_t i = 0; i < m_assignments.size(); ++i) {
+        const KeyAssignmentRecord& entry = m_assignments[i];
+        const std::optional<std::string> function =
+            KeyFunctionName({entry.kind, entry.high, entry.low}, m_macroNames, translate);
+        if (!function || i >= buttons.size() || buttons[i] == nullptr) continue;
+        const std::string name = i < kUiKeys ? KeyName(kStandardKeyCodes[i], translate) : "";
+        CControlUI* button = buttons[i];
+        button->SetText(name);
+        if (auto* mark = PanelOf<IKeySetMark>(button, kKeySetMarkInterface)) {
+            mark->SetKeySetImageHidden(EqualsNoCase(name, *function));
+        }
+        button->SetToolTip(name + Translate("Key_Set") + *function);
+    }
+}
+
+void COrmandelKeyboardDevice::CheckMacroAssignments() {
+    LoadPanelLists();
+    bool changed = false;
+    for (KeyAssignmentRecord& entry : m_assignments) {
+        const bool macro = entry.kind == kMacroKind || entry.kind == kMacroKindAlt;
+        if (!macro || entry.high < m_macroNames.size()) continue;
+        entry.kind = entry.defaultKind;
+        entry.high = entry.defaultHigh;
+        entry.low = entry.defaultLow;
+        changed = true;
+    }
+    if (!changed) return;
+    m_profile.SetKeyList(m_assignments);
+    LoadPanelLists();
+    RefreshKeyLabels();
+}
+
+void COrmandelKeyboardDevice::SetPageTab(int tab) {
+    COrmandelUSBDevice::SetPageTab(tab);
+    const auto& buttons = GetKeyButtons();
+    if (static_cast<size_t>(kFunctionKey) >= buttons.size() || !buttons[kFunctionKey]) return;
+    if (tab == kLightingTab) buttons[kFunctionKey]->SetEnabled(true);
+    if (tab == kKeyTab) buttons[kFunctionKey]->SetEnabled(false);
+}
+
+void COrmandelKeyboardDevice::SelectKey(int key) {
+    COrmandelUSBDevice::SelectKey(key);
+    if (m_keyPanel == nullptr || key < 0 || static_cast<size_t>(key) >= m_assignments.size())
+        return;
+    const KeyAssignmentRecord& entry = m_assignments[static_cast<size_t>(key)];
+    m_keyPanel->ShowKeyAssignment(key, entry.kind, entry.high, entry.low);
+}
+
+}  // namespace warden
