@@ -38,8 +38,7 @@ inline const std::filesystem::path& Folder() {
                                           fs::remove_all(*folder, ignored);
                                       }) == 0;
     static const ScopedFileStepHook noSyncs([](FileStep step, const fs::path&) {
-        return step == FileStep::Sync || step == FileStep::SyncFolder ? kFileStepSkip
-                                                                      : kFileStepGo;
+        return step == FileStep::Sync || step == FileStep::SyncFolder ? kFileStepSkip : kFileStepGo;
     });
     (void)removedAtExit;
     return *folder;

@@ -108,7 +108,8 @@ void COrmandelUSBDevice::BindKeyButtons(CControlUI& container) {
 bool COrmandelUSBDevice::InitProfilePanel(int kind) {
     if (m_profilePanel == nullptr) {
         if (CControlUI* strip = FindPageControl(kProfilePanelName)) {
-            m_profilePanel = static_cast<IProfilePanel*>(strip->GetInterface(kProfilePanelInterface));
+            m_profilePanel =
+                static_cast<IProfilePanel*>(strip->GetInterface(kProfilePanelInterface));
         }
     }
     if (m_profilePanel == nullptr) return false;

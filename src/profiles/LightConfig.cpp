@@ -1,9 +1,9 @@
 #include "profiles/LightConfig.h"
 
 #include "platform/Folders.h"
+#include "platform/JsonFile.h"
 #include "platform/Trace.h"
 #include "profiles/JsonAccess.h"
-#include "platform/JsonFile.h"
 
 namespace warden {
 namespace fs = std::filesystem;

@@ -6,10 +6,10 @@
 
 #include "platform/FileSteps.h"
 #include "platform/Folders.h"
+#include "platform/JsonFile.h"
 #include "platform/Text.h"
 #include "platform/Trace.h"
 #include "profiles/JsonAccess.h"
-#include "platform/JsonFile.h"
 #include "profiles/ProfileKinds.h"
 #include "profiles/ProfileName.h"
 

@@ -5,9 +5,9 @@
 #include <unordered_set>
 
 #include "platform/FileSteps.h"
+#include "platform/JsonFile.h"
 #include "platform/Trace.h"
 #include "profiles/JsonAccess.h"
-#include "platform/JsonFile.h"
 #include "profiles/ProfileName.h"
 #include "profiles/ProfileStore.h"
 
