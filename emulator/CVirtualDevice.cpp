@@ -5,6 +5,7 @@
 #include "emulator/ReportDescriptors.h"
 #include "platform/Trace.h"
 #include "transport/DeviceCatalogue.h"
+#include "transport/DeviceIdOverrides.h"
 
 namespace warden {
 
@@ -63,7 +64,8 @@ InterfaceShape ShapeOf(EmulatedKind kind) {
 }
 
 EmulatedHidInterfaceConfig InterfaceConfig(EmulatedKind kind) {
-    const DeviceCatalogueRow& row = kDeviceCatalogue[*CatalogueRow(kind, kRoleCommand)];
+    const DeviceCatalogueRow row =
+        EffectiveCatalogueRow(kDeviceCatalogue[*CatalogueRow(kind, kRoleCommand)]);
     EmulatedHidInterfaceConfig config;
     config.vendorId = row.vendorId;
     config.productId = row.productId;
@@ -108,7 +110,19 @@ std::unique_ptr<CVirtualDevice> CVirtualDevice::Plug(EmulatedHidBackend& backend
                                                      FirmwareConfig config) {
     auto firmware = std::make_shared<CEmulatedFirmware>(std::move(config));
     std::unique_ptr<CVirtualDevice> device(new CVirtualDevice(kind, firmware));
-    EmulatedHidInterfaceConfig iface = InterfaceConfig(kind);
+    device->m_backend = &backend;
+    if (!device->PlugInterface()) return nullptr;
+    return device;
+}
+
+bool CVirtualDevice::Replug() {
+    if (m_interface) m_interface->Unplug();
+    return PlugInterface();
+}
+
+bool CVirtualDevice::PlugInterface() {
+    const std::shared_ptr<CEmulatedFirmware> firmware = m_firmware;
+    EmulatedHidInterfaceConfig iface = InterfaceConfig(m_kind);
     // The handler owns the firmware, so a path still open after the device
     // object is gone never reaches freed memory.
     iface.onOutputReport = [firmware](EmulatedHidInterface& target, std::span<const uint8_t> report,
@@ -122,12 +136,13 @@ std::unique_ptr<CVirtualDevice> CVirtualDevice::Plug(EmulatedHidBackend& backend
         if (response.unplug) target.Unplug();
         return true;
     };
-    device->m_interface = backend.Plug(std::move(iface));
-    if (!device->m_interface) {
-        Trace("emulator: the %s interface was refused\n", EmulatedKindName(kind).data());
-        return nullptr;
+    std::shared_ptr<EmulatedHidInterface> plugged = m_backend->Plug(std::move(iface));
+    if (!plugged) {
+        Trace("emulator: the %s interface was refused\n", EmulatedKindName(m_kind).data());
+        return false;
     }
-    return device;
+    m_interface = std::move(plugged);
+    return true;
 }
 
 std::string CVirtualDevice::CommandPath() const {

@@ -22,7 +22,8 @@ inline constexpr uint16_t kKeyUpCodeBase = 0x600;
 class CVirtualDevice {
 public:
     // Plugs a device of `kind` with `config` into `backend`, with the ids and
-    // interface number of the kind's command row in kDeviceCatalogue.
+    // interface number of the kind's command row in kDeviceCatalogue (ids
+    // of a DeviceIdOverrides entry for the rows without ids).
     // Returns null when the backend refuses the interface.
     static std::unique_ptr<CVirtualDevice> Plug(EmulatedHidBackend& backend, EmulatedKind kind,
                                                 FirmwareConfig config);
@@ -56,10 +57,17 @@ public:
 
     void Unplug() { m_interface->Unplug(); }
     bool IsPlugged() const { return m_interface->IsPlugged(); }
+    // Unplugs (when plugged) and plugs the device in again with the same
+    // firmware: memory, key table and macros are kept, as on real hardware.
+    // False when the backend refuses the interface.
+    bool Replug();
 
 private:
     CVirtualDevice(EmulatedKind kind, std::shared_ptr<CEmulatedFirmware> firmware);
 
+    bool PlugInterface();
+
+    EmulatedHidBackend* m_backend = nullptr;
     EmulatedKind m_kind;
     std::shared_ptr<CEmulatedFirmware> m_firmware;
     std::shared_ptr<EmulatedHidInterface> m_interface;

@@ -1,5 +1,6 @@
 #include "emulator/Emulation.h"
 
+#include <array>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -9,10 +10,23 @@
 #include "emulator/EmulatedKinds.h"
 #include "emulator/EmulatorDump.h"
 #include "platform/Trace.h"
+#include "transport/DeviceIdOverrides.h"
 
 namespace warden {
 
 namespace {
+
+// Ids the emulated devices of the kinds without catalogue ids report, so
+// that each kind takes its own catalogue slots. Never written anywhere.
+struct EmulatedIds {
+    uint16_t kind;
+    UsbIds ids;
+};
+constexpr std::array<EmulatedIds, 3> kEmulatedIds{{
+    {kKindKeyboard, {0x320F, 0x5A01}},
+    {kKindMousePad, {0x320F, 0x5A03}},
+    {kKindHeadset, {0x320F, 0x5A07}},
+}};
 
 // The virtual devices of the demo mode live as long as the process runs
 // with the emulated backend.
@@ -29,11 +43,29 @@ EmulationSession& Session() {
     return session;
 }
 
+std::optional<EmulatedKind> ParseOneKind(std::string_view name, std::string* error) {
+    const auto parsed = ParseEmulatedKinds(name, error);
+    if (!parsed) return std::nullopt;
+    if (parsed->size() != 1) {
+        if (error) *error = "name one device kind: mouse, keyboard, mousepad or headset";
+        return std::nullopt;
+    }
+    return parsed->front();
+}
+
+CVirtualDevice* FindDevice(EmulationSession& session, EmulatedKind kind) {
+    for (const auto& device : session.devices) {
+        if (device->Kind() == kind) return device.get();
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 bool StartEmulation(std::string_view kinds, std::string* error) {
     const auto parsed = ParseEmulatedKinds(kinds, error);
     if (!parsed) return false;
+    for (const EmulatedIds& row : kEmulatedIds) DeviceIdOverrides::Set(row.kind, row.ids);
     auto backend = std::make_shared<EmulatedHidBackend>();
     std::vector<std::unique_ptr<CVirtualDevice>> devices;
     for (EmulatedKind kind : *parsed) {
@@ -86,6 +118,54 @@ void StopEmulation() {
     session.typist.reset();
     session.devices.clear();
     session.backend.reset();
+}
+
+bool IsEmulating() {
+    EmulationSession& session = Session();
+    std::lock_guard lock(session.lock);
+    return session.backend != nullptr;
+}
+
+bool EmulationPlug(std::string_view name, std::string* error) {
+    const std::optional<EmulatedKind> kind = ParseOneKind(name, error);
+    if (!kind) return false;
+    EmulationSession& session = Session();
+    std::lock_guard lock(session.lock);
+    if (!session.backend) {
+        if (error) *error = "no emulation is running";
+        return false;
+    }
+    CVirtualDevice* device = FindDevice(session, *kind);
+    if (device != nullptr && device->IsPlugged()) return true;
+    bool plugged = false;
+    if (device != nullptr) {
+        plugged = device->Replug();
+    } else if (auto added = CVirtualDevice::Plug(*session.backend, *kind)) {
+        session.devices.push_back(std::move(added));
+        plugged = true;
+    }
+    if (!plugged) {
+        if (error) *error = "the emulated " + std::string(EmulatedKindName(*kind)) + " was refused";
+        return false;
+    }
+    Trace("emulator: %s plugged in\n", EmulatedKindName(*kind).data());
+    return true;
+}
+
+bool EmulationUnplug(std::string_view name, std::string* error) {
+    const std::optional<EmulatedKind> kind = ParseOneKind(name, error);
+    if (!kind) return false;
+    EmulationSession& session = Session();
+    std::lock_guard lock(session.lock);
+    if (!session.backend) {
+        if (error) *error = "no emulation is running";
+        return false;
+    }
+    if (CVirtualDevice* device = FindDevice(session, *kind)) {
+        device->Unplug();
+        Trace("emulator: %s unplugged\n", EmulatedKindName(*kind).data());
+    }
+    return true;
 }
 
 }  // namespace warden

@@ -8,10 +8,12 @@
 
 namespace warden {
 
-// Parses `kinds` (see ParseEmulatedKinds), plugs one virtual device of each
-// kind into a new emulated backend and installs it process-wide. Returns
-// false with a message in `error` for an unknown kind or a device that
-// could not be plugged; the current backend is then left as it was.
+// Parses `kinds` (see ParseEmulatedKinds), gives the kinds without USB ids
+// distinct ids of their own (in memory, through DeviceIdOverrides), plugs
+// one virtual device of each kind into a new emulated backend and installs
+// it process-wide. Returns false with a message in `error` for an unknown
+// kind or a device that could not be plugged; the current backend is then
+// left as it was.
 bool StartEmulation(std::string_view kinds, std::string* error);
 
 // Writes the emulator dump (EmulatorDump.h) of the running emulation to
@@ -22,5 +24,15 @@ bool StartEmulatorDump(const std::filesystem::path& file);
 // Unplugs the virtual devices and restores the real backend. Safe to call
 // when no emulation runs.
 void StopEmulation();
+
+bool IsEmulating();
+
+// Hot plug in the running emulation, by kind name ("mouse", "keyboard",
+// "mousepad", "headset"): plugging a kind that is plugged changes nothing,
+// one that was unplugged comes back with its firmware (memory kept), one
+// never plugged gets factory firmware. False (with a message in `error`)
+// when no emulation runs, the name is unknown or the backend refuses.
+bool EmulationPlug(std::string_view kind, std::string* error);
+bool EmulationUnplug(std::string_view kind, std::string* error);
 
 }  // namespace warden

@@ -24,7 +24,38 @@ constexpr std::array kOptions = {
               "serve virtual devices instead of real ones: mouse, keyboard, mousepad, "
               "headset (comma-separated) or all",
               [](CommandLine& o, std::string_view v) { o.emulateKinds = std::string(v); }},
+    OptionRow{"--emulate-plug", "KIND",
+              "plug the emulated KIND into the running --emulate instance",
+              [](CommandLine& o, std::string_view v) { o.emulatePlug = std::string(v); }},
+    OptionRow{"--emulate-unplug", "KIND",
+              "pull the emulated KIND out of the running --emulate instance",
+              [](CommandLine& o, std::string_view v) { o.emulateUnplug = std::string(v); }},
+    OptionRow{"--page", "KIND", "show the page of KIND (mouse, keyboard, mousepad, headset)",
+              [](CommandLine& o, std::string_view v) { o.page = std::string(v); }},
 };
+
+bool IsKindName(std::string_view name) {
+    for (std::string_view kind : kDeviceKindNames) {
+        if (kind == name) return true;
+    }
+    return false;
+}
+
+// Checks the options against each other; empty when they fit.
+std::string CheckCombination(const CommandLine& o) {
+    for (const std::string* kind : {&o.emulatePlug, &o.emulateUnplug, &o.page}) {
+        if (!kind->empty() && !IsKindName(*kind)) {
+            return "unknown device kind '" + *kind + "' (mouse, keyboard, mousepad, headset)";
+        }
+    }
+    const bool hotPlug = !o.emulatePlug.empty() || !o.emulateUnplug.empty();
+    if (hotPlug && (!o.emulatePlug.empty() == !o.emulateUnplug.empty() ||
+                    !o.screenshotFile.empty() || !o.emulateKinds.empty())) {
+        return "--emulate-plug and --emulate-unplug are requests to a running instance: give one "
+               "of them alone";
+    }
+    return {};
+}
 
 const OptionRow* FindOption(std::string_view name) {
     for (const auto& row : kOptions) {
@@ -79,7 +110,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string_view>& args) {
         }
         row->apply(result.options, value);
     }
-    result.ok = true;
+    result.error = CheckCombination(result.options);
+    result.ok = result.error.empty();
     return result;
 }
 

@@ -15,7 +15,16 @@ struct CommandLine {
     std::string screenshotFile;
     // Virtual devices to serve instead of real hardware (empty: real HID).
     std::string emulateKinds;
+    // Hot plug in the running emulation: the kind to plug in or pull out
+    // (empty: none). The request goes to the running instance, then ends.
+    std::string emulatePlug;
+    std::string emulateUnplug;
+    // The kind whose page is selected once its device is present.
+    std::string page;
 };
+
+// The device kind names of --page, --emulate-plug and --emulate-unplug.
+inline constexpr std::string_view kDeviceKindNames[] = {"mouse", "keyboard", "mousepad", "headset"};
 
 struct CommandLineResult {
     bool ok = false;
@@ -24,7 +33,8 @@ struct CommandLineResult {
     std::string error;
 };
 
-// Parses argv[1..]. Unknown options, a missing value or a repeated option
+// Parses argv[1..]. Unknown options, a missing value, a repeated option, an
+// unknown kind name, or a hot-plug request together with another action
 // give ok == false with the reason; nothing is printed here.
 CommandLineResult ParseCommandLine(const std::vector<std::string_view>& args);
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <new>
 
+#include "devices/COrmandelKeyboardDevice.h"
+#include "panels/CDeviceOptionUI.h"
 #include "panels/CDeviceProfileUI.h"
 #include "panels/CShootControlUI.h"
 #include "ui/CControlFactory.h"
@@ -21,10 +23,14 @@ CControlUI* Create() {
     return new (std::nothrow) T;
 }
 
-// In registration order; each program control class adds its row here.
-constexpr std::array<CustomControlRow, 2> kCustomControls{{
+// In registration order, by full class name; layouts name them without
+// prefix and suffix ("DeviceOption"), which the main window maps. A device
+// kind gets its page once its row is here.
+constexpr std::array<CustomControlRow, 4> kCustomControls{{
     {"CDeviceProfileUI", &Create<CDeviceProfileUI>},
     {"CShootControlUI", &Create<CShootControlUI>},
+    {"CDeviceOptionUI", &Create<CDeviceOptionUI>},
+    {"COrmandelKeyboardDevice", &Create<COrmandelKeyboardDevice>},
 }};
 
 }  // namespace

@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "app/CFontFile.h"
+#include "app/CLightingBroadcast.h"
+#include "app/CLogindWatcher.h"
 #include "app/CustomControls.h"
 #include "app/FontFiles.h"
 #include "app/SingleInstanceGuard.h"
@@ -18,6 +21,7 @@
 #include "platform/RegisteredMessages.h"
 #include "platform/StartClock.h"
 #include "platform/Trace.h"
+#include "transport/DeviceCatalogue.h"
 #include "ui/CPaintManagerUI.h"
 #include "ui/CResourceManager.h"
 #include "ui/MessageQueue.h"
@@ -27,6 +31,70 @@ namespace warden {
 namespace {
 
 using namespace mainwnd;
+
+// Hot-plug requests of a second start, over the instance socket.
+constexpr const char* kEmulatePlugMessage = "vdl-k42-warden-emulate-plug";      // wParam = kind
+constexpr const char* kEmulateUnplugMessage = "vdl-k42-warden-emulate-unplug";  // wParam = kind
+
+// How long a screenshot waits for emulated devices to connect, and how long
+// after the last arrival for their pages to read the devices.
+constexpr qint64 kScreenshotWaitMs = 4000;
+constexpr qint64 kScreenshotSettleMs = 700;
+
+// Device kinds by the names of the command line, in kDeviceKindNames order.
+constexpr std::array<int, 4> kKindOfName{kKindMouse, kKindKeyboard, kKindMousePad, kKindHeadset};
+
+int KindIndex(std::string_view name) {
+    for (size_t i = 0; i < std::size(kDeviceKindNames); ++i) {
+        if (kDeviceKindNames[i] == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// The device kinds named by --emulate ("all" or a comma-separated list).
+std::vector<int> EmulatedDeviceKinds(std::string_view list) {
+    std::vector<int> kinds;
+    for (size_t i = 0; i < std::size(kDeviceKindNames); ++i) {
+        if (list.find("all") != std::string_view::npos ||
+            list.find(kDeviceKindNames[i]) != std::string_view::npos) {
+            kinds.push_back(kKindOfName[i]);
+        }
+    }
+    return kinds;
+}
+
+// Lets the window run until every page of an emulated kind shows its
+// connected device, within a bound.
+void WaitForEmulatedDevices(CMainWnd& window, const std::vector<int>& kinds) {
+    size_t expected = 0;
+    for (const int kind : kinds) expected += window.DevicesOfKind(kind).empty() ? 0 : 1;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 settledAt = -1;
+    while (clock.elapsed() < kScreenshotWaitMs) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        MessageQueue::Instance().DispatchPending();
+        if (settledAt < 0 && static_cast<size_t>(window.VisibleEntryCount()) >= expected) {
+            settledAt = clock.elapsed();
+        }
+        if (settledAt >= 0 && clock.elapsed() - settledAt >= kScreenshotSettleMs) return;
+    }
+    Trace("screenshot: not every emulated device connected in time\n");
+}
+
+// A second start asking the running instance to plug or unplug. Returns the
+// exit code.
+int SendHotPlug(const CommandLine& options, SingleInstanceGuard& guard) {
+    const bool plug = !options.emulatePlug.empty();
+    const int kind = KindIndex(plug ? options.emulatePlug : options.emulateUnplug);
+    if (guard.TryClaim() != SingleInstanceGuard::Claim::Second ||
+        !guard.SendToFirst(plug ? kEmulatePlugMessage : kEmulateUnplugMessage,
+                           static_cast<uintptr_t>(kind), 0)) {
+        std::fprintf(stderr, "vdl-k42-warden: no running instance started with --emulate\n");
+        return 1;
+    }
+    return 0;
+}
 
 // Main window style: popup, visible, clip siblings and children, caption,
 // system menu, minimise box.
@@ -60,27 +128,56 @@ bool WriteScreenshot(CMainWnd& window, const std::string& file) {
 
 // Creates the main window and runs it (or paints it once for a screenshot).
 // Returns the exit code.
-int RunMainWindow(const CommandLine& options, SingleInstanceGuard& guard) {
+int RunMainWindow(const CommandLine& options, SingleInstanceGuard& guard,
+                  const EmulationHotPlug& hotPlug) {
     const bool screenshot = !options.screenshotFile.empty();
     // A screenshot paints the window without ever putting it on screen.
     const uint32_t style = screenshot ? kMainWindowStyle & ~WS_VISIBLE : kMainWindowStyle;
     auto window = std::make_unique<CMainWnd>();
+    if (!screenshot) {
+        window->SetLightControlBroadcast(
+            [](int flag) { BroadcastLightingControl(QDBusConnection::sessionBus(), flag); });
+    }
     if (window->Create(0, folders::kProductName, style, 0, 0, 0, kMainWindowWidth,
                        kMainWindowHeight) == 0) {
         Trace("main window not created\n");
         return 0;
     }
     window->CenterWindow();
+    if (const int kind = KindIndex(options.page); kind >= 0) {
+        window->SetPreferredPage(kKindOfName[static_cast<size_t>(kind)]);
+    }
     if (screenshot) {
+        // The first layout starts the window's threads; the devices then
+        // arrive as in a normal run.
+        window->GetPaintManager().UpdateLayout();
+        if (!options.emulateKinds.empty()) {
+            WaitForEmulatedDevices(*window, EmulatedDeviceKinds(options.emulateKinds));
+        }
         const bool written = WriteScreenshot(*window, options.screenshotFile);
         window->DestroyWindow();
         return written ? 0 : 1;
     }
     const WindowHandle handle = window->GetHWND();
-    guard.Listen({kProductMessage, kSettingsRelayMessage, kLightingRequestMessage},
-                 [handle](uint32_t message, WParam wParam, LParam lParam) {
-                     PostMessage(handle, message, wParam, lParam);
-                 });
+    const CLogindWatcher logind(QDBusConnection::systemBus(), [handle](WParam event) {
+        PostMessage(handle, WM_POWERBROADCAST, event, 0);
+    });
+    std::vector<std::string> accepted{kProductMessage, kSettingsRelayMessage,
+                                      kLightingRequestMessage};
+    if (hotPlug) {
+        accepted.insert(accepted.end(), {kEmulatePlugMessage, kEmulateUnplugMessage});
+    }
+    const uint32_t plugMessage = RegisterWindowMessage(kEmulatePlugMessage);
+    const uint32_t unplugMessage = RegisterWindowMessage(kEmulateUnplugMessage);
+    guard.Listen(accepted, [&, handle](uint32_t message, WParam wParam, LParam lParam) {
+        if (message == plugMessage || message == unplugMessage) {
+            if (wParam < std::size(kDeviceKindNames)) {
+                hotPlug(message == plugMessage, kDeviceKindNames[wParam]);
+            }
+            return;
+        }
+        PostMessage(handle, message, wParam, lParam);
+    });
     CPaintManagerUI::MessageLoop();
     guard.StopListening();
     return 0;
@@ -88,7 +185,7 @@ int RunMainWindow(const CommandLine& options, SingleInstanceGuard& guard) {
 
 }  // namespace
 
-int RunProgram(const CommandLine& options, int& argc, char** argv) {
+int RunProgram(const CommandLine& options, int& argc, char** argv, EmulationHotPlug hotPlug) {
     // The UI library scales by the window's DPI itself (96 or 144); Qt's own
     // scaling on top of it would scale twice.
     if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) {
@@ -112,6 +209,12 @@ int RunProgram(const CommandLine& options, int& argc, char** argv) {
     // claims the lock nor wakes a running program.
     auto guard =
         std::make_unique<SingleInstanceGuard>(folders::RuntimeFolder(), folders::kProductName);
+    if (!options.emulatePlug.empty() || !options.emulateUnplug.empty()) {
+        const int code = SendHotPlug(options, *guard);
+        guard.reset();
+        while (!fonts.empty()) fonts.pop_back();
+        return code;
+    }
     const auto claim =
         options.screenshotFile.empty() ? guard->TryClaim() : SingleInstanceGuard::Claim::Failed;
     int exitCode = 0;
@@ -125,7 +228,7 @@ int RunProgram(const CommandLine& options, int& argc, char** argv) {
              {kSettingsRelayMessage, kLightingBroadcastMessage, kLightingRequestMessage}) {
             RegisterWindowMessage(name);
         }
-        exitCode = RunMainWindow(options, *guard);
+        exitCode = RunMainWindow(options, *guard, hotPlug);
         CResourceManager::GetInstance().Reset();
         SetHost(nullptr);
     }

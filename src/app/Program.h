@@ -3,13 +3,23 @@
 // instance, skin resources and controls, registered messages, the main
 // window and its loop, teardown in reverse.
 
+#include <functional>
+#include <string_view>
+
 #include "app/CommandLine.h"
 
 namespace warden {
 
+// Plugs in (true) or pulls out (false) the emulated device of a kind named
+// as in kDeviceKindNames; false when refused. Null without emulation.
+using EmulationHotPlug = std::function<bool(bool plug, std::string_view kind)>;
+
 // Runs the program with parsed options; `argc`/`argv` go to Qt. Returns the
 // process exit code: 0 in every case of the normal run (as a second
-// instance too); with --screenshot, 1 when the picture could not be written.
-int RunProgram(const CommandLine& options, int& argc, char** argv);
+// instance too); with --screenshot, 1 when the picture could not be written;
+// with --emulate-plug or --emulate-unplug, 1 when no running instance took
+// the request. The running instance accepts hot-plug requests only when it
+// has `hotPlug`.
+int RunProgram(const CommandLine& options, int& argc, char** argv, EmulationHotPlug hotPlug = {});
 
 }  // namespace warden

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,7 +32,17 @@ int main(int argc, char** argv) {
     }
     // Qt must not see our options: pass only the program name.
     int qtArgc = 1;
-    const int exitCode = warden::RunProgram(parsed.options, qtArgc, argv);
+    warden::EmulationHotPlug hotPlug;
+    if (!parsed.options.emulateKinds.empty()) {
+        hotPlug = [](bool plug, std::string_view kind) {
+            std::string error;
+            const bool done =
+                plug ? warden::EmulationPlug(kind, &error) : warden::EmulationUnplug(kind, &error);
+            if (!done) std::fprintf(stderr, "vdl-k42-warden: %s\n", error.c_str());
+            return done;
+        };
+    }
+    const int exitCode = warden::RunProgram(parsed.options, qtArgc, argv, hotPlug);
     warden::StopEmulation();
     return exitCode;
 }

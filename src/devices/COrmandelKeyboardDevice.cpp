@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "macros/ImageUpload.h"
 #include "platform/Trace.h"
 
 namespace warden {

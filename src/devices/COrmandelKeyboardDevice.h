@@ -72,7 +72,9 @@ public:
     // Returns 1; failures are traced.
     int SendKeyAssignments(int index, const std::vector<KeyAssignmentRecord>& list) override;
     int SendKeys(int index) override;
-    // The macro image is not written by this kind yet; returns 0.
+    // Packs and sends the macros of the user folder; the result of the
+    // macro image upload (0 stored or nothing to do, n > 0 events too many,
+    // -1 refused).
     int WriteMacros() override;
     // Writes the settings block at profile number x 25; returns 1 (failures
     // are traced).

@@ -3,6 +3,7 @@
 // window: the entry's timers, the notification codes the synchronisation
 // thread reacts to and the window message of the power status.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace warden::device {
@@ -11,6 +12,8 @@ namespace warden::device {
 inline constexpr uint32_t kTimerPreview = 1000;      // ShowLighting every 5 ms
 inline constexpr uint32_t kTimerConnect = 1001;      // OnConnected, 500 ms after arrival
 inline constexpr uint32_t kTimerReload = 1002;       // ReloadFromDevice
+inline constexpr uint32_t kTimerReserved1 = 1003;    // ReservedOperation1
+inline constexpr uint32_t kTimerReserved2 = 1004;    // ReservedOperation2
 inline constexpr uint32_t kTimerPowerStatus = 1005;  // ReadPowerStatus
 
 // Delay of the settings re-read after a synchronisation request.

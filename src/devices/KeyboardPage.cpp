@@ -10,9 +10,10 @@
 #include "devices/ILightingPanel.h"
 #include "devices/IMacroPanel.h"
 #include "devices/KeyFunctionNames.h"
+#include "macros/MacroFiles.h"
+#include "macros/MacroList.h"
 #include "platform/JsonFile.h"
 #include "platform/Text.h"
-#include "profiles/JsonAccess.h"
 #include "ui/CResourceManager.h"
 #include "ui/controls/COptionUI.h"
 #include "ui/controls/CProgressUI.h"
@@ -28,8 +29,6 @@ constexpr int kKeyTab = 2;
 constexpr int kRepeatDelayChoices = 4;
 constexpr int kPollingRateChoices = 4;
 constexpr int kRepeatDelayUnitMs = 250;
-constexpr uint8_t kMacroKind = 0x70;
-constexpr uint8_t kMacroKindAlt = 0x71;
 
 // The interface `name` of `control`, or null when either is missing.
 template <typename Interface>
@@ -124,13 +123,7 @@ void COrmandelKeyboardDevice::ClearRepeatTest() {
 
 std::vector<std::string> COrmandelKeyboardDevice::LoadMacroNames() {
     std::vector<std::string> names;
-    const std::filesystem::path folder = UserFolder();
-    m_macroList = folder.empty() ? Json::Value() : ReadJsonValue(folder / "macro.config");
-    Json::Value* list =
-        IsObject(&m_macroList) ? FindOrAddMember(&m_macroList, "MacroInfo") : nullptr;
-    for (Json::ArrayIndex i = 0; i < ListSize(list); ++i) {
-        names.push_back(ReadText(FindOrAddMember(&(*list)[i], "MacroName")));
-    }
+    for (const MacroListEntry& entry : LoadMacroList(UserFolder())) names.push_back(entry.name);
     return names;
 }
 
@@ -164,7 +157,7 @@ void COrmandelKeyboardDevice::CheckMacroAssignments() {
     LoadPanelLists();
     bool changed = false;
     for (KeyAssignmentRecord& entry : m_assignments) {
-        const bool macro = entry.kind == kMacroKind || entry.kind == kMacroKindAlt;
+        const bool macro = entry.kind == kAssignMacroPlayMode || entry.kind == kAssignMacroRepeat;
         if (!macro || entry.high < m_macroNames.size()) continue;
         entry.kind = entry.defaultKind;
         entry.high = entry.defaultHigh;

@@ -153,11 +153,16 @@ void LightingEngine::StepOff() {
 }
 
 void LightingEngine::SetRandomSource(RandomSource source) {
-    if (source) m_random = std::move(source);
+    m_random = std::move(source);
 }
 
 uint32_t LightingEngine::Random() {
-    return m_random();
+    if (m_random) return m_random();
+    // xorshift32: cheap, allocation-free and good enough for sparkles.
+    m_randomState ^= m_randomState << 13;
+    m_randomState ^= m_randomState >> 17;
+    m_randomState ^= m_randomState << 5;
+    return m_randomState;
 }
 
 void LightingEngine::FadeKey(size_t key, bool modeFlag) {

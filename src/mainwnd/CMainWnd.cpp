@@ -3,11 +3,20 @@
 #include <atomic>
 #include <thread>
 
+#include "devices/COrmandelUSBDevice.h"
 #include "mainwnd/FontTable.h"
 #include "mainwnd/MainWndMessages.h"
+#include "mainwnd/NotifyRouter.h"
+#include "panels/CDeviceOptionUI.h"
 #include "platform/Folders.h"
 #include "platform/RegisteredMessages.h"
+#include "platform/SettingsStore.h"
+#include "platform/Text.h"
 #include "platform/Trace.h"
+#include "transport/CDeviceDiscovery.h"
+#include "transport/DeviceIdOverrides.h"
+#include "ui/CControlFactory.h"
+#include "ui/CDialogBuilder.h"
 #include "ui/CMenuWnd.h"
 #include "ui/CResourceManager.h"
 #include "ui/MessageQueue.h"
@@ -30,18 +39,42 @@ constexpr std::array<const char*, 9> kTitleButtonNames = {"closebtn", "maxbtn", 
                                                           "cloudbtn", "smarteyesbtn", "setbtn"};
 
 constexpr const char* kNoDeviceOverlay = "No_device_Link";
-constexpr const char* kDeviceList = "device_select_layout";
 constexpr const char* kAppIcon = "common/app_icon.svg";
+constexpr const char* kLightStatus = "control_light_status";
+constexpr const char* kLightControlOnKey = "main_light_control";
+constexpr const char* kLightControlOffKey = "main_light_control_off";
+
+// Scaling: the window's layout size at 96 dpi and the screens that get 144.
+constexpr int kLayoutWidth = 1000;
+constexpr int kLayoutHeight = 640;
+constexpr int kLargeScreenMinWidth = 1500;  // wider than this
+constexpr int kLargeScreenMinHeight = 960;  // and taller than this
+constexpr std::array<int, 7> kAllowedScales{48, 72, 96, 120, 144, 168, 192};
+
+// Sub-layouts the layouts name by class.
+struct SubLayoutRow {
+    std::string_view className;
+    std::string_view file;
+};
+constexpr std::array<SubLayoutRow, 8> kSubLayouts{{
+    {"DeviceProfileUI", "XML\\CustomControlXML\\DeviceProfile.xml"},
+    {"LightSetControlUI", "XML\\CustomControlXML\\LightControl.xml"},
+    {"Voice6533SetControlUI", "XML\\CustomControlXML\\Voice6533Control.xml"},
+    {"MagicSetControlUI", "XML\\CustomControlXML\\MagicControl.xml"},
+    {"KeySetControlUI", "XML\\CustomControlXML\\KeySetControl.xml"},
+    {"MacroSetControlUI", "XML\\CustomControlXML\\MacroControl.xml"},
+    {"ShootKeySetControlUI", "XML\\CustomControlXML\\ShootControl.xml"},
+    {"VirtualSetControlUI", "XML\\CustomControlXML\\VirtualSet.xml"},
+}};
 
 std::atomic<WindowHandle> g_mainWindow{0};
 
 }  // namespace
 
-CMainWnd::CMainWnd() = default;
+CMainWnd::CMainWnd() : m_router(std::make_unique<CNotifyRouter>(*this)) {}
 
 CMainWnd::~CMainWnd() {
     CResourceManager::GetInstance().SetTextQueryInterface(nullptr);
-    if (m_trayMenuTimer != 0 && GetHost()) GetHost()->StopTimer(m_trayMenuTimer);
     if (auto* open = dynamic_cast<CMenuWnd*>(CWindowWnd::FromHandle(m_trayMenu))) {
         open->DestroyMenu();
     }
@@ -49,6 +82,20 @@ CMainWnd::~CMainWnd() {
 
 WindowHandle CMainWnd::MainWindowHandle() {
     return g_mainWindow.load();
+}
+
+CControlUI* CMainWnd::CreateControl(std::string_view className) {
+    for (const SubLayoutRow& row : kSubLayouts) {
+        if (EqualsNoCase(row.className, className)) {
+            CDialogBuilder builder;
+            return builder.Create(row.file, this, &m_pm);
+        }
+    }
+    const std::string name(className);
+    if (CControlUI* control = CControlFactory::GetInstance()->CreateControl("C" + name + "UI")) {
+        return control;
+    }
+    return CControlFactory::GetInstance()->CreateControl("C" + name);
 }
 
 void CMainWnd::InitWindow() {
@@ -60,6 +107,7 @@ void CMainWnd::InitWindow() {
         m_titleButtons[i] = dynamic_cast<CButtonUI*>(m_pm.FindControl(kTitleButtonNames[i]));
     }
     g_mainWindow = GetHWND();
+    m_selfTarget = std::make_unique<WindowMessageTarget>(GetHWND());
     const std::string icon = CPaintManagerUI::ResolvePath(kAppIcon);
     SetIcon(icon);
     m_trayIcon.CreateTrayIcon(GetHWND(), icon, folders::kProductName, kMsgTray);
@@ -78,27 +126,52 @@ void CMainWnd::ApplyFonts(std::string_view face) {
 }
 
 void CMainWnd::OnWindowInit() {
-    // Until the language list and the stored choice take over, the window
-    // starts in English with the faces of languages without their own.
+    // 1. Other programs driving the lighting learn that this one does.
+    BroadcastLightControl(1);
+    // 2. Until the language list and the stored choice take over, the
+    // window starts in English with the faces of languages without their own.
     ApplyFonts(kOtherLanguageFace);
     CResourceManager::GetInstance().LoadLanguage("lan_en.xml");
     CResourceManager::GetInstance().ReloadText();
+    // 3. The catalogue, with the user's USB ids for the rows that have none.
+    if (auto ids = SettingsStore::User().GetStringMap(std::string(kDeviceIdsSetting))) {
+        DeviceIdOverrides::Load(*ids);
+    }
+    m_slots = std::make_unique<CSlotTable>();
+    // 4. One page per kind whose class exists.
+    BuildPages();
+    // 5. The screen, handed to every send of a device's settings.
+    if (NativeWindow* native = GetNative()) {
+        const Rect monitor = native->GetMonitorRect();
+        m_screenWidth = monitor.Width();
+        m_screenHeight = monitor.Height();
+    }
+    // 6. The window waits in the tray until the user (or an arrival) shows it.
+    ShowWindow(false, true);
+    // 7, 8. Discovery and synchronised lighting.
+    StartWorkers();
+    // 9.
+    SetTimer(kTimerScaling, kTimerScalingMs);
+    m_windowInitialised = true;
     UpdateNoDeviceOverlay();
 }
 
 void CMainWnd::UpdateNoDeviceOverlay() {
-    CControlUI* overlay = m_pm.FindControl(kNoDeviceOverlay);
-    if (overlay == nullptr) return;
-    auto* list = dynamic_cast<CContainerUI*>(m_pm.FindControl(kDeviceList));
-    bool anyPresent = false;
-    for (int i = 0; list != nullptr && i < list->GetCount(); ++i) {
-        if (list->GetItemAt(i)->IsVisible()) anyPresent = true;
-    }
-    overlay->SetVisible(!anyPresent);
+    const bool none = VisibleEntryCount() == 0;
+    if (CControlUI* overlay = m_pm.FindControl(kNoDeviceOverlay)) overlay->SetVisible(none);
+    if (CControlUI* header = m_pm.FindControl("tab_header_device")) header->SetVisible(!none);
 }
 
 void CMainWnd::Notify(TNotifyUI& msg) {
-    if (msg.sType == DUI_MSGTYPE_WINDOWINIT) OnWindowInit();
+    if (msg.sType != DUI_MSGTYPE_TIMER) {
+        Trace("%s %s\n", msg.sType.c_str(), msg.pSender ? msg.pSender->GetName().c_str() : "");
+    }
+    if (msg.sType == DUI_MSGTYPE_WINDOWINIT) {
+        OnWindowInit();
+    } else {
+        RouteNotification(msg);
+    }
+    if (msg.sType == "click_wpremove" || msg.sType == "click_wpedit") return;
     WindowImplBase::Notify(msg);
 }
 
@@ -117,11 +190,11 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
 }
 
 void CMainWnd::HideToTray() {
-    // Without a tray (some desktops have none) a hidden window could only be
-    // brought back by starting the program again: minimise it instead.
     // A box of ours must not stay up over a window that is gone.
     if (const WindowHandle about = CAboutWnd::OpenHandle())
         warden::PostMessage(about, WM_CLOSE, IDCANCEL, 0);
+    // Without a tray (some desktops have none) a hidden window could only be
+    // brought back by starting the program again: minimise it instead.
     if (m_trayIcon.IsVisible()) {
         ShowWindow(false, false);
     } else {
@@ -139,6 +212,11 @@ void CMainWnd::BringToFront() {
         native->SetTopmost(false);
         native->Activate();
     }
+    OnShown();
+}
+
+void CMainWnd::OnShown() {
+    for (CDeviceOptionUI* entry : Entries()) entry->ResumePreview();
 }
 
 void CMainWnd::OnTrayMouse(LParam mouseMessage) {
@@ -148,22 +226,42 @@ void CMainWnd::OnTrayMouse(LParam mouseMessage) {
         if (shown) {
             HideToTray();
         } else {
+            RunScaling();
             BringToFront();
             m_pm.NeedUpdate();
             m_pm.Invalidate();
         }
     } else if (mouseMessage == kTrayRightButtonUp) {
-        if (Host* host = GetHost()) {
-            if (m_trayMenuTimer != 0) host->StopTimer(m_trayMenuTimer);
-            const WindowHandle self = GetHWND();
-            m_trayMenuTimer = host->StartTimer(kTimerTrayMenuMs, [self] {
-                warden::PostMessage(self, WM_TIMER, kTimerTrayMenu, 0);
-            });
-        }
+        SetTimer(kTimerTrayMenu, kTimerTrayMenuMs);
     }
 }
 
-void CMainWnd::OnTrayCommand(const std::string& name) {
+void CMainWnd::RunScaling() {
+    NativeWindow* native = GetNative();
+    if (native == nullptr) return;
+    const bool shown = IsVisible() && !native->IsMinimized();
+    if (native->IsMinimized()) SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+    const Rect monitor = native->GetMonitorRect();
+    int scale = monitor.Width() > kLargeScreenMinWidth && monitor.Height() > kLargeScreenMinHeight
+                    ? 144
+                    : 96;
+    if (std::find(kAllowedScales.begin(), kAllowedScales.end(), scale) == kAllowedScales.end()) {
+        Trace("MAIN_WND DPI SET ERROR");
+        scale = 96;
+    }
+    m_scale = scale;
+    if (m_pm.GetDPI() != scale) {
+        m_pm.SetDPI(scale);
+        m_pm.ResetDPIAssets();
+    }
+    ResizeClient(m_pm.Scale(kLayoutWidth), m_pm.Scale(kLayoutHeight));
+    CenterWindow();
+    ShowWindow(shown, false);
+    m_pm.NeedUpdate();
+    m_pm.Invalidate();
+}
+
+bool CMainWnd::OnTrayCommand(const std::string& name) {
     if (name == "exit") {
         Close(IDOK);
     } else if (name == "about_menu") {
@@ -172,14 +270,26 @@ void CMainWnd::OnTrayCommand(const std::string& name) {
     } else if (name == "setwnd_menu") {
         BringToFront();
         PostMessage(kMsgOpenSettings, 0, 0);
+    } else {
+        return false;
     }
+    return true;
 }
 
 void CMainWnd::OnTimer(uint32_t id) {
-    if (id == kTimerTrayMenu) {
-        if (m_trayMenuTimer != 0 && GetHost()) GetHost()->StopTimer(m_trayMenuTimer);
-        m_trayMenuTimer = 0;
-        OpenTrayMenu();
+    KillTimer(id);
+    switch (id) {
+        case kTimerScaling:
+            RunScaling();
+            break;
+        case kTimerTrayMenu:
+            OpenTrayMenu();
+            break;
+        case kTimerProfileSwitch:
+            m_router->OnProfileSwitchTimer();
+            break;
+        default:
+            break;
     }
 }
 
@@ -192,35 +302,120 @@ void CMainWnd::OpenTrayMenu() {
     m_trayMenu = menu != nullptr ? menu->GetHWND() : 0;
 }
 
-LResult CMainWnd::HandleCustomMessage(uint32_t message, WParam wParam, LParam lParam,
-                                      bool& handled) {
+void CMainWnd::BroadcastLightControl(int flag) {
+    if (m_broadcastLightControl) m_broadcastLightControl(flag);
+}
+
+void CMainWnd::SetLightControl(int flag) {
+    m_lightControl = flag;
+    if (CControlUI* status = m_pm.FindControl(kLightStatus)) {
+        status->SetText(flag != 0 ? kLightControlOnKey : kLightControlOffKey);
+    }
+    TellDevicesLightControl(flag);
+}
+
+void CMainWnd::TellDevicesLightControl(int flag) {
+    ForEachDevice([flag](COrmandelUSBDevice& device) { device.SetLightOutputEnabled(flag != 0); });
+}
+
+void CMainWnd::TellDevicesPointerInside(bool inside) {
+    // The device base keeps no focus state yet; the window keeps it.
+    m_pointerInside = inside;
+}
+
+void CMainWnd::OnPowerBroadcast(WParam event) {
+    if (event == kPowerResumeAutomatic) {
+        m_awake = true;
+        TellDevicesLightControl(m_lightControl);
+        // Whatever changed while asleep, every connected device reads its
+        // state and gets its profile again (without taking the focus).
+        for (CDeviceOptionUI* entry : Entries()) {
+            COrmandelUSBDevice* device = entry->GetDevice();
+            if (device != nullptr && device->CommandChannel().IsOpen()) entry->StartConnectTimer();
+        }
+    } else if (event == kPowerSuspend) {
+        m_awake = false;
+        TellDevicesLightControl(0);
+    }
+}
+
+bool CMainWnd::HandleAlwaysMessage(uint32_t message, WParam wParam, LParam lParam,
+                                   LResult& result) {
     static const uint32_t productMessage = RegisterWindowMessage(kProductMessage);
+    static const uint32_t lightRequest = RegisterWindowMessage(kLightingRequestMessage);
+    result = 0;
     if (message == productMessage) {
         Trace("软件标示 %d，%xd%xd", message, static_cast<unsigned>(wParam),
               static_cast<unsigned>(lParam));
         UpdateNoDeviceOverlay();
         BringToFront();
-        return 0;
+        return true;
+    }
+    if (message == lightRequest) {
+        if (wParam == 1 && (lParam == 0 || lParam == 1)) SetLightControl(static_cast<int>(lParam));
+        return true;
     }
     switch (message) {
-        case kWmNcHitTest: {
-            handled = true;
-            const Rect window = GetWindowRect();
-            const Point pt{LParamX(lParam) - window.left, LParamY(lParam) - window.top};
-            const Rect caption = m_pm.GetCaptionRect();
-            const Rect client = GetClientRect();
-            // A caption rectangle's bottom counts from the top of the window.
-            const Rect area{client.left + caption.left, client.top + caption.top,
-                            client.right - caption.right, client.top + caption.bottom};
-            if (!area.Contains(pt)) return kHtClient;
-            CControlUI* control = m_pm.FindControl(pt);
-            const bool takesInput = control != nullptr && control->GetInterface("Button");
-            return takesInput ? kHtClient : kHtCaption;
-        }
-        case WM_DESTROY:
-            Trace("退出测试");
-            PostQuitMessage(0);
-            handled = true;
+        case WM_ACTIVATE:
+            m_windowActive = wParam != 0;
+            TellDevicesPointerInside(m_windowActive);
+            return true;
+        case WM_MOUSELEAVE:
+        case WM_MOUSEHOVER:
+            TraceText(message == WM_MOUSELEAVE ? "鼠标移出" : "鼠标移入");
+            if (!m_windowActive) TellDevicesPointerInside(message == WM_MOUSEHOVER);
+            return true;
+        case WM_POWERBROADCAST:
+            OnPowerBroadcast(wParam);
+            return true;
+        // Arrivals and removals change the slot table whether or not the
+        // system sleeps, so they are never dropped.
+        case UWM_DEVICE_ARRIVED:
+            OnDeviceArrived(static_cast<size_t>(wParam));
+            return true;
+        case UWM_DEVICE_REMOVED:
+            OnDeviceRemoved(static_cast<size_t>(wParam));
+            return true;
+        case kMsgEntryTimerRequest:
+            CDeviceOptionUI::DeliverTimerRequest(wParam, lParam);
+            return true;
+        default:
+            return false;
+    }
+}
+
+LResult CMainWnd::HandleCustomMessage(uint32_t message, WParam wParam, LParam lParam,
+                                      bool& handled) {
+    LResult result = 0;
+    if (message == WM_DESTROY) {
+        Trace("退出测试");
+        StopWorkers();
+        CloseAllDevices();
+        PostQuitMessage(0);
+        handled = true;
+        return 0;
+    }
+    if (message == kWmNcHitTest) {
+        handled = true;
+        const Rect window = GetWindowRect();
+        const Point pt{LParamX(lParam) - window.left, LParamY(lParam) - window.top};
+        const Rect caption = m_pm.GetCaptionRect();
+        const Rect client = GetClientRect();
+        // A caption rectangle's bottom counts from the top of the window.
+        const Rect area{client.left + caption.left, client.top + caption.top,
+                        client.right - caption.right, client.top + caption.bottom};
+        if (!area.Contains(pt)) return kHtClient;
+        CControlUI* control = m_pm.FindControl(pt);
+        const bool takesInput = control != nullptr && control->GetInterface("Button");
+        return takesInput ? kHtClient : kHtCaption;
+    }
+    if (HandleAlwaysMessage(message, wParam, lParam, result)) return result;
+    if (!m_awake.load()) return 0;
+    switch (message) {
+        case WM_DISPLAYCHANGE:
+            TraceText("显示器分辨率发生变化");
+            m_displayChanged = true;
+            RunScaling();
             return 0;
         case WM_TIMER:
             OnTimer(static_cast<uint32_t>(wParam));
@@ -234,9 +429,12 @@ LResult CMainWnd::HandleCustomMessage(uint32_t message, WParam wParam, LParam lP
             const auto* command = reinterpret_cast<const MenuCmd*>(wParam);
             const std::string name = command != nullptr ? command->szName : std::string();
             CMenuWnd::ReleaseCmd(wParam);
-            OnTrayCommand(name);
+            if (!name.empty() && !OnTrayCommand(name)) m_router->RouteMenuCommand(name);
             return 0;
         }
+        case kMsgDpiTrace:
+            TraceText("界面 DPI 1发生变化");
+            return 0;
         case kMsgShowProgress:
             if (CControlUI* progress = m_pm.FindControl("setting_progress"))
                 progress->SetVisible(true);

@@ -1,22 +1,45 @@
 #pragma once
-// The one top-level window of the program: builds "XML_MAIN", owns the
-// title-bar buttons, the device list area and the "No device" overlay, the
-// tray icon and its menu. Closing hides it to the tray; the tray menu's
-// "exit" ends the program. Device pages, threads and routing join it later.
+// The one top-level window of the program and the owner of everything that
+// lives for the whole run: the title bar and tray, the device pages and
+// their list entries, the worker threads (discovery, synchronised lighting),
+// the routing of every control's notifications to the selected device.
+// Closing hides it to the tray; the tray menu's "exit" ends the program.
+//
+// The class is split by responsibility: CMainWnd.cpp (window, messages,
+// tray, scaling), MainWndThreads.cpp (worker slots), MainWndPages.cpp
+// (pages, arrivals and removals, the device list), MainWndSyncLighting.cpp
+// (synchronised lighting), MainWndRouting.cpp (notifications).
 
 #include <array>
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "mainwnd/CSyncLighting.h"
+#include "platform/MessageTarget.h"
+#include "platform/WorkerThread.h"
+#include "profiles/ProfileRecords.h"
+#include "transport/CSlotTable.h"
 #include "ui/CTrayIcon.h"
 #include "ui/WindowImplBase.h"
+#include "ui/WindowMessageTarget.h"
 
 namespace warden {
 
 class CButtonUI;
+class CNotifyRouter;
+class CDeviceOptionUI;
+class COrmandelUSBDevice;
+class CTabLayoutUI;
 
 class CMainWnd : public WindowImplBase {
 public:
+    static constexpr size_t kWorkerSlots = 20;
+    static constexpr size_t kDiscoverySlot = 0;
+    static constexpr size_t kSyncLightingSlot = 8;
+
     CMainWnd();
     ~CMainWnd() override;
 
@@ -24,6 +47,57 @@ public:
     static WindowHandle MainWindowHandle();
 
     void Notify(TNotifyUI& msg) override;
+    // Sub-layouts by their class name, then the program's classes as
+    // registered: "Name" is looked up as "CNameUI", then "CName".
+    CControlUI* CreateControl(std::string_view className) override;
+
+    // --- State the tests and the program read --------------------------------
+    // Null before "windowinit".
+    CSlotTable* Slots() const { return m_slots.get(); }
+    // The device of the first visible, selected entry; null without one.
+    COrmandelUSBDevice* SelectedDevice() const;
+    CDeviceOptionUI* SelectedEntry() const;
+    // The entries of "device_select_layout", in list order.
+    std::vector<CDeviceOptionUI*> Entries() const;
+    // The device objects of a kind (2 and 6 are mice); empty for others.
+    const std::vector<COrmandelUSBDevice*>& DevicesOfKind(int kind) const;
+    int VisibleEntryCount() const;
+    int GetScale() const { return m_scale; }
+    bool IsAwake() const { return m_awake.load(); }
+    int GetLightControl() const { return m_lightControl; }
+    bool IsWorkerRunning(size_t slot) const;
+    CSyncLighting& SyncLighting() { return m_sync; }
+    // The page of this device kind is selected whenever its device arrives
+    // (0: the first arrival is selected, as usual).
+    void SetPreferredPage(int kind) { m_preferredKind = kind; }
+    // How the lighting-control flag reaches other programs (the session
+    // bus in the program; none in tests). Called with the flag at
+    // "windowinit" and on each toggle of "control_light_status".
+    void SetLightControlBroadcast(std::function<void(int)> broadcast) {
+        m_broadcastLightControl = std::move(broadcast);
+    }
+    int ScreenWidth() const { return m_screenWidth; }
+    int ScreenHeight() const { return m_screenHeight; }
+
+    // --- Operations the routing calls ------------------------------------------
+    // "deng_same_mode": every connected device takes the selected device's
+    // effect (its kind's mode for it) and the window drives them together.
+    // Nothing without a selected device or for a mode without an effect.
+    void OnSameMode();
+    // The device takes `record` as its lighting: stored, saved, written to
+    // the hardware, its settings sent.
+    void WriteLighting(COrmandelUSBDevice& device, const LightInfoRecord& record);
+    // The nearest visible entry before (-1) or after (1) the selected one
+    // becomes selected; nothing at the ends.
+    void SelectNeighbour(int step);
+    // "device_select": the selected entry's page and power panel are shown.
+    void OnSelectionChanged();
+    // Hides to the tray (minimises without one).
+    void HideToTray();
+    // Sets the lighting-control flag, its status text and every device's
+    // light output.
+    void SetLightControl(int flag);
+    void BroadcastLightControl(int flag);
 
 protected:
     std::string GetWindowClassName() const override { return "MainWnd"; }
@@ -39,23 +113,82 @@ protected:
 private:
     enum TitleButton { kClose, kMax, kRestore, kMin, kSkin, kGameMode, kCloud, kSmartEyes, kSet };
 
+    // --- Window (CMainWnd.cpp) ------------------------------------------------
     void OnWindowInit();
     void OnTrayMouse(LParam mouseMessage);
     void OnTimer(uint32_t id);
-    // A tray menu item: "setwnd_menu", "about_menu" or "exit".
-    void OnTrayCommand(const std::string& name);
+    // A tray menu item: "setwnd_menu", "about_menu" or "exit". False for
+    // other items (the device pages' menus).
+    bool OnTrayCommand(const std::string& name);
     void OpenTrayMenu();
     void ApplyFonts(std::string_view face);
     // Shows the overlay when no entry of the device list is present.
     void UpdateNoDeviceOverlay();
     void BringToFront();
-    void HideToTray();
+    // Shows the window after the tray or a second start: preview restarts.
+    void OnShown();
+    // 96 or 144 from the window's screen; sizes and centres the window.
+    void RunScaling();
+    void TellDevicesLightControl(int flag);
+    void TellDevicesPointerInside(bool inside);
+    void OnPowerBroadcast(WParam event);
+    // Messages handled whether awake or not; true when `message` was one.
+    bool HandleAlwaysMessage(uint32_t message, WParam wParam, LParam lParam, LResult& result);
+
+    // --- Worker slots (MainWndThreads.cpp) ------------------------------------
+    void StartWorkers();
+    // Signals every slot, then waits for each within its bound.
+    void StopWorkers();
+
+    // --- Pages and the device list (MainWndPages.cpp) --------------------------
+    void BuildPages();
+    void BuildPage(size_t kindRow, size_t catalogueIndex);
+    void OnDeviceArrived(size_t slot);
+    void OnDeviceRemoved(size_t slot);
+    void CloseAllDevices();
+    COrmandelUSBDevice* FindDevice(const DeviceCatalogueEntry& slot) const;
+    CDeviceOptionUI* EntryOf(const COrmandelUSBDevice* device) const;
+    void SelectEntry(int index, bool visible, bool select);
+    void ShowPowerPanelOf(const CDeviceOptionUI& entry);
+    std::vector<COrmandelUSBDevice*>* ListOfKind(int kind);
+    // Mice, keyboards, mousepads, headsets, in that order.
+    void ForEachDevice(const std::function<void(COrmandelUSBDevice&)>& visit) const;
+
+    // --- Routing (MainWndRouting.cpp) -------------------------------------------
+    void RouteNotification(TNotifyUI& msg);
+
+    // --- Synchronised lighting (MainWndSyncLighting.cpp) -----------------------
+
+    void RunSyncLightingThread(Event& stop);
 
     std::array<CButtonUI*, 9> m_titleButtons{};
     CTrayIcon m_trayIcon;
     // The open tray menu (it deletes itself when closed).
     WindowHandle m_trayMenu = 0;
-    uint64_t m_trayMenuTimer = 0;
+
+    std::unique_ptr<CSlotTable> m_slots;
+    std::unique_ptr<WindowMessageTarget> m_selfTarget;
+    std::array<WorkerThread, kWorkerSlots> m_workers;
+    std::vector<COrmandelUSBDevice*> m_mousePads;
+    std::vector<COrmandelUSBDevice*> m_mice;
+    std::vector<COrmandelUSBDevice*> m_keyboards;
+    std::vector<COrmandelUSBDevice*> m_headsets;
+    std::vector<CControlUI*> m_powerPanels;
+    std::unique_ptr<CNotifyRouter> m_router;
+    CSyncLighting m_sync;
+    std::string m_syncFileBase;
+    std::function<void(int)> m_broadcastLightControl;
+    std::atomic<bool> m_awake{true};
+    int m_lightControl = 1;
+    bool m_windowInitialised = false;
+    bool m_panelsEnabled = true;
+    int m_scale = 96;
+    bool m_displayChanged = false;
+    bool m_windowActive = false;
+    bool m_pointerInside = false;
+    int m_preferredKind = 0;
+    int m_screenWidth = 0;
+    int m_screenHeight = 0;
 };
 
 }  // namespace warden

@@ -18,6 +18,10 @@ inline constexpr uint32_t kMsgShowProgress = 3072;
 inline constexpr uint32_t kMsgOpenSettings = 3093;
 inline constexpr uint32_t kMsgClearUpdateMark = 3094;
 
+// WM_POWERBROADCAST events (wParam).
+inline constexpr uintptr_t kPowerSuspend = 4;
+inline constexpr uintptr_t kPowerResumeAutomatic = 18;
+
 // Mouse messages carried in lParam of kMsgTray.
 inline constexpr intptr_t kTrayLeftButtonUp = 0x202;
 inline constexpr intptr_t kTrayRightButtonUp = 0x205;
@@ -28,6 +32,7 @@ inline constexpr uint32_t kTimerScalingMs = 100;
 inline constexpr uint32_t kTimerTrayMenu = 1032;
 inline constexpr uint32_t kTimerTrayMenuMs = 10;
 inline constexpr uint32_t kTimerProfileSwitch = 1055;
+inline constexpr uint32_t kTimerProfileSwitchMs = 400;
 
 // Registered messages, by name.
 inline constexpr const char* kProductMessage = "VDL-K42 WARDEN";

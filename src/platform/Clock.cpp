@@ -1,7 +1,10 @@
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
+
+#include "platform/Deadline.h"
 
 namespace warden {
 namespace {
@@ -29,6 +32,47 @@ uint32_t GetTickCount() {
 }
 void Sleep(uint32_t ms) {
     CurrentClock().Sleep(ms);
+}
+
+void ManualClock::Advance(uint32_t ms) {
+    m_now.fetch_add(ms);
+    TellWatchers();
+}
+
+void ManualClock::Set(uint32_t now) {
+    m_now.store(now);
+    TellWatchers();
+}
+
+bool ManualClock::AdvanceToNextDeadline() {
+    std::lock_guard lock(m_mutex);
+    if (m_watched.empty()) return false;
+    uint32_t nearest = kInfinite;
+    for (const Deadline* deadline : m_watched) nearest = std::min(nearest, deadline->Remaining());
+    m_now.fetch_add(nearest);
+    for (const Deadline* deadline : m_watched) deadline->ClockMoved();
+    return true;
+}
+
+size_t ManualClock::WaiterCount() const {
+    std::lock_guard lock(m_mutex);
+    return m_watched.size();
+}
+
+void ManualClock::Watch(Deadline& deadline) {
+    std::lock_guard lock(m_mutex);
+    m_watched.push_back(&deadline);
+}
+
+void ManualClock::Unwatch(Deadline& deadline) {
+    std::lock_guard lock(m_mutex);
+    m_watched.erase(std::remove(m_watched.begin(), m_watched.end(), &deadline), m_watched.end());
+}
+
+void ManualClock::TellWatchers() {
+    // Under the lock, so that a deadline that has been unwatched is never told.
+    std::lock_guard lock(m_mutex);
+    for (const Deadline* deadline : m_watched) deadline->ClockMoved();
 }
 
 ScopedClock::ScopedClock(Clock& clock) : m_previous(g_clock.exchange(&clock)) {}

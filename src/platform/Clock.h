@@ -4,8 +4,15 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <vector>
 
 namespace warden {
+
+// A time-out that never passes.
+inline constexpr uint32_t kInfinite = 0xFFFFFFFFu;
+
+class Deadline;
 
 class Clock {
 public:
@@ -13,6 +20,15 @@ public:
     // Milliseconds since an arbitrary start; wraps like GetTickCount.
     virtual uint32_t TickCount() = 0;
     virtual void Sleep(uint32_t ms) = 0;
+
+    // False for a clock that runs by itself: a wait blocks for the time its
+    // deadline has left. True for one that only moves when told: a wait
+    // blocks until the clock tells its deadline that it moved.
+    virtual bool MovesOnlyWhenTold() const { return false; }
+    // Deadlines to tell when the clock moves, from Watch until Unwatch (a
+    // clock that runs by itself tells nobody).
+    virtual void Watch(Deadline&) {}
+    virtual void Unwatch(Deadline&) {}
 };
 
 // The process clock: the monotonic system clock unless a test installed
@@ -22,17 +38,32 @@ uint32_t GetTickCount();
 void Sleep(uint32_t ms);
 
 // A clock that only moves when told to. Sleep advances it, so code that
-// sleeps in a loop runs at full speed under test.
+// sleeps in a loop runs at full speed under test; every move wakes the waits
+// measured on it, so their time-outs pass exactly when the test says.
 class ManualClock : public Clock {
 public:
     explicit ManualClock(uint32_t start = 0) : m_now(start) {}
     uint32_t TickCount() override { return m_now.load(); }
     void Sleep(uint32_t ms) override { Advance(ms); }
-    void Advance(uint32_t ms) { m_now.fetch_add(ms); }
-    void Set(uint32_t now) { m_now.store(now); }
+    void Advance(uint32_t ms);
+    void Set(uint32_t now);
+    // Moves the clock to the nearest deadline of a wait measured on it (not
+    // backwards) and wakes the waits. False, with the clock unmoved, when no
+    // wait with a time-out is measured on it.
+    bool AdvanceToNextDeadline();
+    // Waits with a time-out currently measured on this clock.
+    size_t WaiterCount() const;
+
+    bool MovesOnlyWhenTold() const override { return true; }
+    void Watch(Deadline& deadline) override;
+    void Unwatch(Deadline& deadline) override;
 
 private:
+    void TellWatchers();
+
     std::atomic<uint32_t> m_now;
+    mutable std::mutex m_mutex;
+    std::vector<Deadline*> m_watched;
 };
 
 // Installs a clock for the lifetime of the guard (tests).

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/Deadline.h"
+
 namespace warden {
 
-// One blocked caller of Wait/WaitAny. Events that fire notify every waiter
-// registered with them; the waiter then re-checks its events itself.
-struct Event::Waiter {
+// One blocked caller of Wait/WaitAny. Events that fire, and a manual clock
+// that moves, notify every waiter registered with them; the waiter then
+// re-checks its events and its deadline itself.
+struct Event::Waiter : ClockWaiter {
     std::mutex mutex;
     std::condition_variable cv;
     bool woken = false;
@@ -19,6 +22,7 @@ struct Event::Waiter {
         }
         cv.notify_all();
     }
+    void ClockMoved() override { Wake(); }
 };
 
 Event::Event(ResetMode mode, bool initiallySet) : m_mode(mode), m_signalled(initiallySet) {}
@@ -53,8 +57,6 @@ bool Event::Wait(uint32_t timeoutMs) {
 }
 
 int Event::WaitAny(std::span<Event* const> events, uint32_t timeoutMs) {
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     Waiter waiter;
 
     auto tryConsume = [&]() -> int {
@@ -79,18 +81,20 @@ int Event::WaitAny(std::span<Event* const> events, uint32_t timeoutMs) {
     int fired = tryConsume();
     if (fired != kWaitTimeout || timeoutMs == 0 || events.empty()) return fired;
 
+    const Deadline deadline(timeoutMs, &waiter);
     enrol(true);
     while (true) {
+        // Events first: a Set racing the deadline still counts.
         fired = tryConsume();
-        if (fired != kWaitTimeout) break;
+        if (fired != kWaitTimeout || deadline.Passed()) break;
         std::unique_lock lock(waiter.mutex);
         if (!waiter.woken) {
-            if (timeoutMs == kInfinite) {
+            const uint32_t blockMs = deadline.BlockMs();
+            if (blockMs == kInfinite) {
                 waiter.cv.wait(lock, [&] { return waiter.woken; });
-            } else if (!waiter.cv.wait_until(lock, deadline, [&] { return waiter.woken; })) {
-                lock.unlock();
-                fired = tryConsume();  // a Set racing the deadline still counts
-                break;
+            } else {
+                waiter.cv.wait_for(lock, std::chrono::milliseconds(blockMs),
+                                   [&] { return waiter.woken; });
             }
         }
         waiter.woken = false;

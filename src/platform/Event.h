@@ -10,9 +10,10 @@
 #include <span>
 #include <vector>
 
+#include "platform/Clock.h"
+
 namespace warden {
 
-inline constexpr uint32_t kInfinite = 0xFFFFFFFFu;
 inline constexpr int kWaitTimeout = -1;
 
 class Event {
@@ -29,7 +30,8 @@ public:
     // True while signalled; does not consume an auto-reset event.
     bool IsSet() const;
 
-    // Waits until signalled or `timeoutMs` passed (kInfinite: forever).
+    // Waits until signalled or `timeoutMs` passed on the process clock
+    // (kInfinite: forever).
     // Returns true when signalled; an auto-reset event is consumed.
     bool Wait(uint32_t timeoutMs);
 

@@ -71,6 +71,19 @@ std::optional<int64_t> SettingsStore::GetInt(const std::string& name) const {
     return value.asInt64();
 }
 
+std::optional<std::map<std::string, std::string>> SettingsStore::GetStringMap(
+    const std::string& name) const {
+    std::lock_guard lock(g_mutex);
+    const Json::Value root = Load(m_file);
+    const Json::Value& value = root[name];
+    if (!value.isObject()) return std::nullopt;
+    std::map<std::string, std::string> members;
+    for (const std::string& key : value.getMemberNames()) {
+        if (value[key].isString()) members[key] = value[key].asString();
+    }
+    return members;
+}
+
 bool SettingsStore::SetString(const std::string& name, const std::string& value) {
     return Update(m_file, [&](Json::Value& root) { root[name] = value; });
 }

@@ -6,6 +6,7 @@
 // by the first Set, never overwritten.
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -21,6 +22,9 @@ public:
     // Nothing when the value is absent, of another type or the file unreadable.
     std::optional<std::string> GetString(const std::string& name) const;
     std::optional<int64_t> GetInt(const std::string& name) const;
+    // The string members of the object `name`; members of other types are
+    // left out. nullopt when `name` is missing or not an object.
+    std::optional<std::map<std::string, std::string>> GetStringMap(const std::string& name) const;
     // False when the file could not be written (or a corrupt one could not be
     // moved aside); the value is not kept then.
     bool SetString(const std::string& name, const std::string& value);

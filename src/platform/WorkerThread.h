@@ -49,7 +49,8 @@ private:
     std::thread m_thread;
 };
 
-// Sleeps `ms` unless `stop` is set first; returns true when stopped.
+// Sleeps `ms` on the process clock unless `stop` is set first; returns true
+// when stopped.
 bool SleepUnlessStopped(Event& stop, uint32_t ms);
 
 }  // namespace warden

@@ -1,5 +1,8 @@
 #include "transport/CSlotTable.h"
 
+#include "platform/Trace.h"
+#include "transport/DeviceIdOverrides.h"
+
 namespace warden {
 
 namespace {
@@ -18,9 +21,11 @@ bool SameAddressAndUsage(const A& a, const B& b) {
 }  // namespace
 
 CSlotTable::CSlotTable() {
+    m_rows.reserve(kDeviceCatalogue.size());
     m_slots.reserve(kDeviceCatalogue.size());
     for (const DeviceCatalogueRow& row : kDeviceCatalogue) {
-        m_slots.push_back(DeviceCatalogueEntry::FromRow(row));
+        m_rows.push_back(EffectiveCatalogueRow(row));
+        m_slots.push_back(DeviceCatalogueEntry::FromRow(m_rows.back()));
     }
 }
 
@@ -31,7 +36,7 @@ DeviceCatalogueEntry CSlotTable::At(size_t index) const {
 
 bool CSlotTable::IsWanted(const DeviceCatalogueEntry& identity) const {
     bool inCatalogue = false;
-    for (const DeviceCatalogueRow& row : kDeviceCatalogue) {
+    for (const DeviceCatalogueRow& row : m_rows) {
         inCatalogue = inCatalogue || SameAddress(row, identity);
     }
     if (!inCatalogue) return false;
@@ -44,9 +49,11 @@ bool CSlotTable::IsWanted(const DeviceCatalogueEntry& identity) const {
 
 std::optional<size_t> CSlotTable::ClaimSlot(DeviceCatalogueEntry& identity) {
     const DeviceCatalogueRow* match = nullptr;
-    for (const DeviceCatalogueRow& row : kDeviceCatalogue) {
-        if (SameAddressAndUsage(row, identity)) {
-            match = &row;
+    size_t matchIndex = 0;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (SameAddressAndUsage(m_rows[i], identity)) {
+            match = &m_rows[i];
+            matchIndex = i;
             break;
         }
     }
@@ -60,6 +67,9 @@ std::optional<size_t> CSlotTable::ClaimSlot(DeviceCatalogueEntry& identity) {
         if (SameAddressAndUsage(slot, identity) && slot.IsFree()) {
             slot.present = 1;
             slot.devicePath = identity.devicePath;
+            Trace("%s matched catalogue row %zu (kind %u, role %u), slot %zu\n",
+                  identity.devicePath.c_str(), matchIndex, unsigned{match->deviceKind},
+                  unsigned{match->interfaceRole}, i);
             return i;
         }
     }

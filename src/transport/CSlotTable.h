@@ -15,7 +15,8 @@ namespace warden {
 
 class CSlotTable {
 public:
-    // A copy of every catalogue row, all free.
+    // A copy of every catalogue row with the device id overrides of the
+    // moment applied (DeviceIdOverrides.h), all free.
     CSlotTable();
     CSlotTable(const CSlotTable&) = delete;
     CSlotTable& operator=(const CSlotTable&) = delete;
@@ -47,6 +48,7 @@ public:
 
 private:
     mutable std::mutex m_mutex;
+    std::vector<DeviceCatalogueRow> m_rows;  // the catalogue as matched
     std::vector<DeviceCatalogueEntry> m_slots;
 };
 

@@ -60,6 +60,8 @@ public:
     virtual bool IsVisible() const = 0;
     virtual void SetRect(const Rect& screenRect) = 0;  // moves and sizes
     virtual Rect GetRect() const = 0;                  // screen coordinates
+    // The whole screen (monitor) the window is on, screen coordinates.
+    virtual Rect GetMonitorRect() const = 0;
     virtual void SetTitle(std::string_view title) = 0;
     virtual void SetTopmost(bool topmost) = 0;
     virtual void Minimize() = 0;
@@ -141,7 +143,10 @@ public:
     virtual std::unique_ptr<NativeTrayIcon> CreateTrayIcon(
         std::function<void(uint32_t mouseMessage)> onMouse) = 0;
 
-    virtual Rect GetScreenRect() = 0;                 // the primary screen, screen coordinates
+    // The primary screen, screen coordinates. A window's own screen is
+    // NativeWindow::GetMonitorRect; screen changes reach every window as
+    // WM_DISPLAYCHANGE.
+    virtual Rect GetScreenRect() = 0;
     virtual Rect GetWorkArea() = 0;                   // the screen less panels and task bars
     virtual Point GetCursorPos() = 0;                 // screen coordinates
     virtual bool IsKeyDown(uint32_t virtualKey) = 0;  // VK_CONTROL, VK_SHIFT

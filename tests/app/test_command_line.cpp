@@ -38,9 +38,15 @@ TEST(CommandLine, RejectsBadInputWithAReason) {
         std::vector<std::string_view> args;
         const char* reason;
     } cases[] = {
-        {{"--bogus"}, "unknown option '--bogus'"}, {{"help"}, "unknown option 'help'"},
-        {{"--screenshot"}, "needs FILE"},          {{"--screenshot="}, "non-empty FILE"},
-        {{"--help=1"}, "takes no value"},          {{"--help", "--help"}, "given twice"},
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"help"}, "unknown option 'help'"},
+        {{"--screenshot"}, "needs FILE"},
+        {{"--screenshot="}, "non-empty FILE"},
+        {{"--help=1"}, "takes no value"},
+        {{"--help", "--help"}, "given twice"},
+        {{"--page", "joystick"}, "unknown device kind 'joystick'"},
+        {{"--emulate-plug", "mouse", "--emulate-unplug", "mouse"}, "give one of them alone"},
+        {{"--emulate-plug", "mouse", "--emulate", "all"}, "give one of them alone"},
     };
     for (const auto& c : cases) {
         const auto result = Parse(c.args);
@@ -49,10 +55,20 @@ TEST(CommandLine, RejectsBadInputWithAReason) {
     }
 }
 
+TEST(CommandLine, HotPlugAndPageTakeAKind) {
+    auto result = Parse({"--emulate-unplug", "mouse"});
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.options.emulateUnplug, "mouse");
+    result = Parse({"--emulate", "all", "--page", "keyboard", "--screenshot", "kb.png"});
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.options.page, "keyboard");
+}
+
 TEST(CommandLine, UsageListsEveryOption) {
     const std::string usage = CommandLineUsage();
     for (const char* option :
-         {"--help", "--version", "--screenshot FILE", "--emulate KINDS", "WARDEN_TRACE"}) {
+         {"--help", "--version", "--screenshot FILE", "--emulate KINDS", "--emulate-plug KIND",
+          "--emulate-unplug KIND", "--page KIND", "WARDEN_TRACE"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

@@ -100,5 +100,15 @@ TEST_F(LightingPasses, CustomPlayerRestartsAtTheFirstStepWhenTheListShrinks) {
     EXPECT_EQ(m_engine.CustomStepIndex(), 0u);
 }
 
+TEST(LightingEngineRandom, HasItsOwnSourceUntilOneIsInstalled) {
+    LightingEngine engine;
+    const uint32_t first = engine.Random();
+    EXPECT_NE(first, engine.Random());
+    engine.SetRandomSource([] { return 7u; });
+    EXPECT_EQ(engine.Random(), 7u);
+    engine.SetRandomSource({});
+    EXPECT_NE(engine.Random(), 7u) << "an empty source restores the built-in one";
+}
+
 }  // namespace
 }  // namespace warden

@@ -122,13 +122,59 @@ TEST(Emulation, StartInstallsTheDevicesAndRefusesUnknownKinds) {
     EXPECT_EQ(paths.size(), 13u);  // three interfaces of four collections, the headset's one
     CCommandChannel mouse;
     for (const std::string& path : paths) {
-        if (ParseVendorId(path) == 0x320F && ParseCollectionNumber(path) == 4) mouse.Connect(path);
+        if (ParseVendorId(path) == 0x320F && ParseProductId(path) == 0x220F &&
+            ParseCollectionNumber(path) == 4) {
+            mouse.Connect(path);
+        }
     }
     DeviceInfoBlock info;
     EXPECT_EQ(mouse.ReadInfo(info), 1);
     EXPECT_EQ(info.DpiStep(), 100);
     mouse.Disconnect();
     StopEmulation();
+    StopEmulation();
+}
+
+}  // namespace
+}  // namespace warden
+
+namespace warden {
+namespace {
+
+TEST_F(VirtualDevice, ReplugKeepsTheFirmwareAndComesBackWithTheSamePaths) {
+    std::unique_ptr<CVirtualDevice> mouse = CVirtualDevice::Plug(*m_backend, EmulatedKind::Mouse);
+    const uint8_t block[] = {1, 2, 3};
+    mouse->Firmware().WriteMemoryDirect(0, block);
+    const std::string command = mouse->CommandPath();
+    mouse->Unplug();
+    EXPECT_FALSE(mouse->IsPlugged());
+    ASSERT_TRUE(mouse->Replug());
+    EXPECT_TRUE(mouse->IsPlugged());
+    EXPECT_EQ(mouse->Firmware().Memory(0, 3), std::vector<uint8_t>(block, block + 3));
+    EXPECT_EQ(ParseProductId(mouse->CommandPath()), ParseProductId(command));
+}
+
+TEST(Emulation, HotPlugByKindNameOnlyWhileEmulating) {
+    std::string error;
+    EXPECT_FALSE(EmulationUnplug("mouse", &error));
+    EXPECT_NE(error.find("no emulation"), std::string::npos);
+    ASSERT_TRUE(StartEmulation("mouse", &error)) << error;
+    std::vector<std::string> paths;
+    const auto count = [&] {
+        paths.clear();
+        CurrentHidBackend()->EnumerateInterfaces(paths);
+        return paths.size();
+    };
+    const size_t withMouse = count();
+    EXPECT_TRUE(EmulationUnplug("mouse", &error));
+    EXPECT_EQ(count(), 0u);
+    EXPECT_TRUE(EmulationPlug("mouse", &error));
+    EXPECT_TRUE(EmulationPlug("mouse", &error));  // already plugged: unchanged
+    EXPECT_EQ(count(), withMouse);
+    EXPECT_TRUE(EmulationPlug("keyboard", &error));  // never plugged: factory firmware
+    EXPECT_EQ(count(), 2 * withMouse);
+    EXPECT_FALSE(EmulationPlug("mouse,keyboard", &error));
+    EXPECT_FALSE(EmulationPlug("joystick", &error));
     StopEmulation();
 }
 

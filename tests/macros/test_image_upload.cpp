@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/Trace.h"
 #include "platform/hid/EmulatedHidBackend.h"
+#include "support/ClockDriver.h"
 
 namespace warden {
 namespace {
@@ -162,8 +163,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ImageUpload, ImageNotAnsweredFailsAfterOneTimeOut) {
     SaveMacros({Events(20, 0x04)});
     Firmware().InjectFault(MakeFault(FaultKind::NoReply, kCmdWriteMacroImage, 1));
-    EXPECT_EQ(WriteMacros(m_channel, m_info, Folder()), kUploadFailed);
+    const uint32_t start = m_clock.TickCount();
+    EXPECT_EQ(
+        test::RunPastTimeouts(m_clock, [&] { return WriteMacros(m_channel, m_info, Folder()); }),
+        kUploadFailed);
     EXPECT_EQ(FramesOf(kCmdEndConfig), 1u);
+    EXPECT_GE(m_clock.TickCount() - start, kWiredTimeoutMs) << "a reply wait ran out";
 }
 
 TEST_F(ImageUpload, WirelessLinkDownSendsNothing) {
@@ -176,6 +181,16 @@ TEST_F(ImageUpload, WirelessLinkDownSendsNothing) {
     Firmware().SetLinkUp(true);
     EXPECT_EQ(WriteMacros(m_channel, m_info, Folder()), kUploadDone);
     EXPECT_EQ(FramesOf(kCmdLinkState), 6u);  // before info, begin, image, end
+}
+
+TEST_F(ImageUpload, WirelessLinkLostBeforeTheImageIsAFailure) {
+    SaveMacros({Events(2, 0x04)});
+    m_channel.SetWireless(true);
+    // Link checks: before the information block, BeginConfig, then the image.
+    Firmware().InjectFault(MakeFault(FaultKind::StatusFF, kCmdLinkState, 2));
+    EXPECT_EQ(WriteMacros(m_channel, m_info, Folder()), kUploadFailed);
+    EXPECT_EQ(FramesOf(kCmdWriteMacroImage), 0u);
+    EXPECT_EQ(FramesOf(kCmdEndConfig), 1u);  // the link is back for EndConfig
 }
 
 TEST_F(ImageUpload, ClosedChannelSendsNothing) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Clock.h"
+#include "platform/Deadline.h"
 
 namespace warden {
 namespace {
@@ -24,10 +25,47 @@ TEST(Clock, ManualClockWrapsLikeATickCount) {
     EXPECT_EQ(manual.TickCount(), 0x10u);
 }
 
-TEST(Clock, SystemClockIsMonotonic) {
-    const uint32_t first = GetTickCount();
-    const uint32_t second = GetTickCount();
-    EXPECT_LE(static_cast<uint32_t>(second - first), 1000u);
+TEST(Clock, ADeadlineOnAManualClockPassesExactlyAtItsTimeOutAcrossTheWrap) {
+    ManualClock manual(0xFFFFFF00u);
+    ScopedClock scope(manual);
+    const Deadline deadline(0x200, nullptr);
+    EXPECT_EQ(manual.WaiterCount(), 1u);
+    EXPECT_EQ(deadline.BlockMs(), kInfinite) << "a manual clock wakes its waiters itself";
+    manual.Advance(0x1FF);
+    EXPECT_EQ(deadline.Remaining(), 1u);
+    EXPECT_FALSE(deadline.Passed());
+    manual.Advance(1);
+    EXPECT_TRUE(deadline.Passed());
+}
+
+TEST(Clock, DeadlinesThatCannotBlockAreNotWatched) {
+    ManualClock manual;
+    ScopedClock scope(manual);
+    const Deadline never(kInfinite, nullptr);
+    const Deadline now(0, nullptr);
+    EXPECT_EQ(manual.WaiterCount(), 0u);
+    EXPECT_EQ(never.Remaining(), kInfinite);
+    EXPECT_TRUE(now.Passed());
+    EXPECT_FALSE(manual.AdvanceToNextDeadline());
+    EXPECT_EQ(manual.TickCount(), 0u);
+}
+
+TEST(Clock, AdvanceToNextDeadlineMovesToTheNearestOne) {
+    ManualClock manual(100);
+    ScopedClock scope(manual);
+    const Deadline later(500, nullptr);
+    const Deadline sooner(200, nullptr);
+    ASSERT_TRUE(manual.AdvanceToNextDeadline());
+    EXPECT_EQ(manual.TickCount(), 300u);
+    EXPECT_TRUE(sooner.Passed());
+    EXPECT_EQ(later.Remaining(), 300u);
+}
+
+TEST(Clock, ADeadlineOnTheSystemClockBlocksForTheTimeLeft) {
+    const Deadline deadline(60000, nullptr);
+    EXPECT_FALSE(deadline.Passed());
+    EXPECT_LE(deadline.BlockMs(), 60000u);
+    EXPECT_GT(deadline.BlockMs(), 0u);
 }
 
 }  // namespace

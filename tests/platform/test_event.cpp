@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <future>
 #include <thread>
 
 #include "platform/Event.h"
+#include "support/ClockDriver.h"
 
 namespace warden {
 namespace {
@@ -53,10 +55,26 @@ TEST(Event, WaitAnyReturnsTheIndexOfTheEventThatFired) {
     EXPECT_EQ(Event::WaitAny(events, 0), 0) << "the lowest index wins when several are set";
 }
 
-TEST(Event, WaitAnyTimesOut) {
+TEST(Event, WaitAnyTimesOutWhenTheManualClockReachesItsDeadline) {
+    ManualClock clock(7);
+    ScopedClock scope(clock);
     Event first, second;
     std::array<Event*, 2> events{&first, &second};
-    EXPECT_EQ(Event::WaitAny(events, 3), kWaitTimeout);
+    EXPECT_EQ(test::RunPastTimeouts(clock, [&] { return Event::WaitAny(events, 3000); }),
+              kWaitTimeout);
+    EXPECT_EQ(clock.TickCount(), 3007u);
+}
+
+TEST(Event, AWaitOnTheManualClockLastsUntilItsWholeTimeOutPassed) {
+    ManualClock clock;
+    ScopedClock scope(clock);
+    Event event;
+    auto waited = std::async(std::launch::async, [&] { return event.Wait(100); });
+    while (clock.WaiterCount() == 0) std::this_thread::yield();
+    clock.Advance(99);
+    // Had 99 ms ended the wait, it would report a time-out, not the event.
+    event.Set();
+    EXPECT_TRUE(waited.get());
 }
 
 TEST(Event, ManyWaitersAreAllReleasedByAManualEvent) {

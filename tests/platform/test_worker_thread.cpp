@@ -4,6 +4,7 @@
 
 #include "platform/Trace.h"
 #include "platform/WorkerThread.h"
+#include "support/ClockDriver.h"
 
 namespace warden {
 namespace {
@@ -78,6 +79,14 @@ TEST(WorkerThread, StoppingAnIdleWorkerDoesNothing) {
     WorkerThread worker;
     EXPECT_EQ(worker.Stop(), StopOutcome::NotRunning);
     EXPECT_TRUE(trace.Entries().empty());
+}
+
+TEST(WorkerThread, SleepUnlessStoppedSleepsOnTheProcessClock) {
+    ManualClock clock;
+    ScopedClock scope(clock);
+    Event stop;
+    EXPECT_FALSE(test::RunPastTimeouts(clock, [&] { return SleepUnlessStopped(stop, 250); }));
+    EXPECT_EQ(clock.TickCount(), 250u);
 }
 
 TEST(WorkerThread, SleepUnlessStoppedEndsAtOnceWhenStopped) {

@@ -6,6 +6,7 @@
 #include "ChannelFixture.h"
 #include "platform/Trace.h"
 #include "profiles/KeyCodeTables.h"
+#include "support/ClockDriver.h"
 
 namespace warden {
 namespace {
@@ -212,7 +213,11 @@ TEST_F(CommandChannel, UnplugInTheMiddleOfATransfer) {
 
 TEST_F(CommandChannel, LateReplyTimesOutThenIsSkipped) {
     Firmware().InjectFault(MakeFault(FaultKind::LateReply, kCmdBeginConfig));
-    EXPECT_EQ(m_channel.BeginConfig(), kResultNoReply);
+    const uint32_t start = m_clock.TickCount();
+    EXPECT_EQ(test::RunPastTimeouts(m_clock, [&] { return m_channel.BeginConfig(); }),
+              kResultNoReply);
+    // The reply wait, and the second one for a late reply, each ran out.
+    EXPECT_EQ(m_clock.TickCount() - start, 2 * kWiredTimeoutMs);
     DeviceInfoBlock info;
     EXPECT_EQ(m_channel.ReadInfo(info), 1);
     EXPECT_EQ(info.KeyPositions(), 126);

@@ -3,7 +3,9 @@
 // connection's abort event, a cancel descriptor, or the time-out.
 
 #include <cstdint>
+#include <memory>
 
+#include "platform/Deadline.h"
 #include "platform/hid/HidAbortEvent.h"
 #include "platform/hid/HidBackend.h"
 
@@ -17,8 +19,12 @@ HidTransferResult TransferResultOf(HidWaitResult wait);
 
 class HidWait {
 public:
-    // Starts the time-out now; kInfinite (0xFFFFFFFF) never times out.
+    // Starts the time-out now on the process clock; kInfinite (0xFFFFFFFF)
+    // never times out.
     explicit HidWait(uint32_t timeoutMs);
+    ~HidWait();
+    HidWait(const HidWait&) = delete;
+    HidWait& operator=(const HidWait&) = delete;
 
     // Waits until `fd` reports `events` (Ready; hang-up or error give
     // Failed), the abort event fires (consumed; it wins over a ready `fd`),
@@ -27,10 +33,14 @@ public:
     HidWaitResult Wait(int fd, short events, HidAbortEvent& abort, int cancelFd);
 
 private:
-    int RemainingMs() const;
+    class ClockWake;
+    // The poll() time-out: what is left, 0 once passed, -1 to wait until
+    // something (a manual clock's move among them) wakes the poll.
+    int PollTimeoutMs() const;
 
-    bool m_infinite;
-    int64_t m_deadlineNs;
+    // Only for a clock that moves when told: readable when it moved.
+    std::unique_ptr<ClockWake> m_clockWake;
+    Deadline m_deadline;
 };
 
 }  // namespace warden

@@ -57,6 +57,25 @@ QtNativeWindow::QtNativeWindow(NativeWindowClient& client, const NativeWindowPar
     setFocusPolicy(params.noActivate ? Qt::NoFocus : Qt::StrongFocus);
     setWindowTitle(ToQString(params.title));
     if (!params.rect.IsEmpty()) SetRect(params.rect);
+    // A screen added, removed or resized is a display change for the
+    // window, which chooses its scale again.
+    const auto displayChanged = [this] { Send(WM_DISPLAYCHANGE, 0, 0); };
+    for (QScreen* screen : QGuiApplication::screens()) {
+        connect(screen, &QScreen::geometryChanged, this, displayChanged);
+    }
+    connect(qApp, &QGuiApplication::screenAdded, this, [this, displayChanged](QScreen* screen) {
+        connect(screen, &QScreen::geometryChanged, this, displayChanged);
+        displayChanged();
+    });
+    connect(qApp, &QGuiApplication::screenRemoved, this, displayChanged);
+}
+
+Rect QtNativeWindow::GetMonitorRect() const {
+    const QScreen* monitor = screen();
+    if (monitor == nullptr) monitor = QGuiApplication::primaryScreen();
+    if (monitor == nullptr) return {};
+    const QRect area = monitor->geometry();
+    return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
 }
 
 QtNativeWindow::~QtNativeWindow() {

@@ -30,6 +30,7 @@ public:
     bool IsVisible() const override { return isVisible(); }
     void SetRect(const Rect& screenRect) override;
     Rect GetRect() const override;
+    Rect GetMonitorRect() const override;
     void SetTitle(std::string_view title) override;
     void SetTopmost(bool topmost) override;
     void Minimize() override { showMinimized(); }

@@ -30,6 +30,7 @@ public:
         bool IsVisible() const override { return visible; }
         void SetRect(const Rect& screenRect) override { rect = screenRect; }
         Rect GetRect() const override { return rect; }
+        Rect GetMonitorRect() const override { return host.m_screen; }
         void SetTitle(std::string_view text) override { title = text; }
         void SetTopmost(bool on) override { topmost = on; }
         void Minimize() override { minimized = true; }
@@ -150,6 +151,9 @@ public:
     const std::vector<FileDialogRequest>& FileDialogRequests() const { return m_dialogRequests; }
     Tray* GetTray() const { return m_tray; }
     void SetCursorPos(Point pt) { m_cursor = pt; }
+    // The screen every window is on; windows are not told (send them
+    // WM_DISPLAYCHANGE as the Qt host does).
+    void SetScreenRect(const Rect& screen) { m_screen = screen; }
     int Wakes() const { return m_wakes; }
 
 private:

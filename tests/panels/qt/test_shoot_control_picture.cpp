@@ -1,6 +1,7 @@
 // The shooting panel painted by the Qt host: the skin's layout and pictures
 // must draw the selected gun and bullet in the accent colour. With
-// WARDEN_PICTURE_DIR set the picture is also written there as a PNG.
+// WARDEN_PICTURE_DIR set the picture is also written there as a PNG, one per
+// language.
 
 #include <gtest/gtest.h>
 
@@ -52,11 +53,13 @@ bool ShowsAccent(const QImage& image, const CControlUI* control) {
     return false;
 }
 
-TEST(ShootControlPicture, SelectedGunAndBulletShowInTheAccentColour) {
+class ShootControlPicture : public testing::TestWithParam<std::string> {};
+
+TEST_P(ShootControlPicture, SelectedGunAndBulletShowInTheAccentColour) {
     QtHost host;
     SetHost(&host);
     CPaintManagerUI::SetResourcePath(WARDEN_SOURCE_DIR "/data/skin/");
-    CResourceManager::GetInstance().LoadLanguage("lan_en.xml");
+    ASSERT_TRUE(CResourceManager::GetInstance().LoadLanguage(GetParam() + ".xml"));
     test::TempDir user;
     {
         PanelWindow window;
@@ -72,7 +75,8 @@ TEST(ShootControlPicture, SelectedGunAndBulletShowInTheAccentColour) {
         const QImage image = QtHost::RenderWindow(window.GetNative());
         ASSERT_FALSE(image.isNull());
         if (const char* folder = std::getenv("WARDEN_PICTURE_DIR")) {
-            image.save(QString::fromStdString(std::string(folder) + "/shoot_control.png"));
+            image.save(QString::fromStdString(std::string(folder) + "/shoot_control_" + GetParam() +
+                                              ".png"));
         }
         CPaintManagerUI& pm = window.Manager();
         EXPECT_TRUE(ShowsAccent(image, pm.FindControl("shoot_gun_op_2")));
@@ -84,6 +88,8 @@ TEST(ShootControlPicture, SelectedGunAndBulletShowInTheAccentColour) {
     }
     SetHost(nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, ShootControlPicture, testing::Values("lan_en", "lan_cn"));
 
 }  // namespace
 }  // namespace warden

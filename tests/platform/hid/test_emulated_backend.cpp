@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <thread>
 
 #include "platform/Event.h"
@@ -8,6 +9,7 @@
 #include "platform/hid/EmulatedHidBackend.h"
 #include "platform/hid/EmulatedTestMouse.h"
 #include "platform/hid/HidTestDescriptors.h"
+#include "support/ClockDriver.h"
 
 namespace warden {
 namespace {
@@ -155,6 +157,36 @@ TEST_F(EmulatedHidBackendTest, UnplugWakesABlockedReadAndHidesThePaths) {
     EXPECT_EQ(mouse->QueueInputReport(Command(1)), 0u);
     size_t transferred = 0;
     EXPECT_EQ(commands->Write(Command(1), 100, m_abort, transferred), HidTransferResult::Failed);
+}
+
+TEST_F(EmulatedHidBackendTest, AReadTimesOutOnTheProcessClock) {
+    ManualClock clock(40);
+    ScopedClock scope(clock);
+    auto mouse = PlugMouse();
+    auto commands = m_backend.Open(mouse->Paths()[3], kReadWrite);
+    std::vector<uint8_t> buffer(64);
+    size_t transferred = 0;
+    EXPECT_EQ(test::RunPastTimeouts(
+                  clock, [&] { return commands->Read(buffer, 700, m_abort, transferred); }),
+              HidTransferResult::TimedOut);
+    EXPECT_EQ(clock.TickCount(), 740u);
+    EXPECT_EQ(transferred, 0u);
+}
+
+TEST_F(EmulatedHidBackendTest, AReportBeforeTheManualClocksDeadlineIsRead) {
+    ManualClock clock;
+    ScopedClock scope(clock);
+    auto mouse = PlugMouse();
+    auto commands = m_backend.Open(mouse->Paths()[3], kReadWrite);
+    auto read = std::async(std::launch::async, [&] {
+        std::vector<uint8_t> buffer(64);
+        size_t transferred = 0;
+        return commands->Read(buffer, 700, m_abort, transferred);
+    });
+    while (clock.WaiterCount() == 0) std::this_thread::yield();
+    clock.Advance(699);
+    mouse->QueueInputReport(Command(0x42));
+    EXPECT_EQ(read.get(), HidTransferResult::Completed);
 }
 
 TEST_F(EmulatedHidBackendTest, AbortWakesABlockedRead) {

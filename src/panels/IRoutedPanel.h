@@ -1,0 +1,60 @@
+#pragma once
+// What the main window's routing asks of a device page's panels (profile,
+// key, macro, shooting). A panel offers it through GetInterface with its
+// panel name below; a page without the panel ignores those controls.
+
+#include <string_view>
+
+namespace warden {
+
+inline constexpr std::string_view kProfileActionsInterface = "ProfilePanelActions";
+inline constexpr std::string_view kKeyActionsInterface = "KeyPanelActions";
+inline constexpr std::string_view kMacroActionsInterface = "MacroPanelActions";
+inline constexpr std::string_view kShootActionsInterface = "ShootPanelActions";
+
+enum class PanelAction {
+    // Profile panel.
+    ProfileAdd,
+    ProfileCopy,
+    ProfileRename,  // text = the new name
+    ProfileToggleExpanded,
+    ProfileTab,           // index = page tab
+    ProfileSelectChosen,  // the combo's choice becomes the current profile
+    // Key panel.
+    KeyApply,
+    KeyDefault,
+    KeyCancel,
+    KeySaveToDevice,
+    KeyModifier,  // index = modifier
+    KeyFunctionClass,
+    KeyMacroRepeat,  // index = combo entry
+    // Macro panel.
+    MacroStartRecording,
+    MacroStopRecording,
+    MacroAdd,
+    MacroSave,
+    MacroCancel,
+    MacroMove,          // index: 0 up, 1 down, 2 top, 3 bottom
+    MacroDelete,        // index: 0 selected, 1 all
+    MacroInsertMove,    // index: 0 left, 1 right, 2 up, 3 down
+    MacroInsertButton,  // index = menu item, text = item name
+    MacroShow,          // index = list entry
+    // Shooting panel.
+    ShootSave,
+    ShootReset,
+    ShootBullet,  // index: -1 previous, 1 next
+    ShootGun,     // index = gun
+    ShootBulletOption,
+    ShootAxis,   // index: 0 x, 1 y
+    ShootValue,  // text = the edit's name
+};
+
+class IRoutedPanel {
+public:
+    virtual ~IRoutedPanel() = default;
+    // Carries out one action. Returns 1 when done, 0 when refused (the
+    // window then shows the refusal where the action has one).
+    virtual int OnPanelAction(PanelAction action, int index, std::string_view text) = 0;
+};
+
+}  // namespace warden

@@ -1,0 +1,130 @@
+#pragma once
+// The main window on the headless test host with the program's real skin,
+// the emulated HID backend and the real discovery thread. Device kinds are
+// stood in for by TestDevice (the base class counting what the window and
+// its list entry ask of it), registered under the kinds' class names.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "devices/COrmandelUSBDevice.h"
+#include "devices/IRoutedSettings.h"
+#include "emulator/CVirtualDevice.h"
+#include "mainwnd/CMainWnd.h"
+#include "panels/CDeviceOptionUI.h"
+#include "platform/hid/EmulatedHidBackend.h"
+#include "transport/DeviceIdOverrides.h"
+#include "ui/CControlFactory.h"
+#include "ui/CPaintManagerUI.h"
+#include "ui/CResourceManager.h"
+#include "ui/MessageQueue.h"
+#include "ui/testhost/TestHost.h"
+
+namespace warden::test {
+
+struct AppliedSetting {
+    RoutedSetting setting;
+    int index;
+    int value;
+    bool operator==(const AppliedSetting&) const = default;
+};
+
+class TestDevice : public COrmandelUSBDevice, public IRoutedSettings {
+public:
+    void* GetInterface(std::string_view name) override {
+        if (name == kRoutedSettingsInterface) return static_cast<IRoutedSettings*>(this);
+        return COrmandelUSBDevice::GetInterface(name);
+    }
+    void OnConnected() override { ++connected; }
+    void ReloadFromDevice() override { ++reloaded; }
+    void Save() override { ++saved; }
+    int Send(int, int, int, int, int) override { return ++sent, 1; }
+    int ApplyRoutedSetting(RoutedSetting setting, int index, int value) override {
+        applied.push_back({setting, index, value});
+        return 1;
+    }
+    int connected = 0;
+    int reloaded = 0;
+    int saved = 0;
+    int sent = 0;
+    std::vector<AppliedSetting> applied;
+};
+
+inline constexpr const char* kKindClasses[] = {"COrmandelMouseDevice", "COrmandelKeyboardDevice",
+                                               "COrmandelMousePadDevice", "COrmandelHS6533Device"};
+
+class MainWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DeviceIdOverrides::Clear();
+        DeviceIdOverrides::Set(kKindKeyboard, {0x320F, 0x5A01});
+        auto* factory = CControlFactory::GetInstance();
+        factory->RegistControl("CDeviceOptionUI", [] { return new CDeviceOptionUI; });
+        for (const char* name : kKindClasses) {
+            factory->RegistControl(name, [] { return new TestDevice; });
+        }
+        CPaintManagerUI::SetResourcePath(std::string(WARDEN_SOURCE_DIR) + "/data/skin/");
+        ASSERT_TRUE(CResourceManager::GetInstance().LoadResource("res.xml"));
+        m_window = std::make_unique<CMainWnd>();
+        m_handle = m_window->Create(0, "VDL-K42 WARDEN", 0x96CA0000u, 0, 0, 0, 800, 572);
+        ASSERT_NE(m_handle, 0u);
+        m_window->GetPaintManager().UpdateLayout();  // "windowinit": pages, threads
+    }
+    void TearDown() override {
+        if (IsWindow(m_handle)) m_window->DestroyWindow();
+        m_window.reset();
+        m_devices.clear();
+        host.Pump();
+        MessageQueue::Instance().ResetQuit();
+        CResourceManager::GetInstance().Reset();
+        auto* factory = CControlFactory::GetInstance();
+        factory->UnregistControl("CDeviceOptionUI");
+        for (const char* name : kKindClasses) factory->UnregistControl(name);
+        DeviceIdOverrides::Clear();
+    }
+
+    CVirtualDevice& Plug(EmulatedKind kind) {
+        m_devices.push_back(CVirtualDevice::Plug(*m_backend, kind));
+        return *m_devices.back();
+    }
+
+    // Lets the discovery thread and the window (test host) work until `done`
+    // holds, moving the manual clock 5 ms a round so the discovery passes come
+    // due; false when it did not within 600 rounds.
+    template <typename Condition>
+    bool PumpUntil(Condition done) {
+        for (int i = 0; i < 600; ++i) {
+            host.Pump();
+            if (done()) return true;
+            host.Clock().Advance(5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
+    CDeviceOptionUI* EntryOfKind(int kind) {
+        for (CDeviceOptionUI* entry : m_window->Entries()) {
+            if (entry->GetDevice() != nullptr && entry->GetDevice()->GetDeviceKind() == kind) {
+                return entry;
+            }
+        }
+        return nullptr;
+    }
+    TestDevice* DeviceOfKind(int kind) {
+        const auto& devices = m_window->DevicesOfKind(kind);
+        return devices.empty() ? nullptr : static_cast<TestDevice*>(devices.front());
+    }
+    CControlUI* Find(const char* name) { return m_window->GetPaintManager().FindControl(name); }
+
+    TestHost host;
+    std::shared_ptr<EmulatedHidBackend> m_backend = std::make_shared<EmulatedHidBackend>();
+    ScopedHidBackend m_scopedBackend{m_backend};
+    std::vector<std::unique_ptr<CVirtualDevice>> m_devices;
+    std::unique_ptr<CMainWnd> m_window;
+    WindowHandle m_handle = 0;
+};
+
+}  // namespace warden::test
