@@ -15,6 +15,7 @@ std::string_view CDeviceProfileUI::GetClass() const {
 void* CDeviceProfileUI::GetInterface(std::string_view name) {
     if (name == kClassName) return this;
     if (name == kProfilePanelInterface) return static_cast<IProfilePanel*>(this);
+    if (name == kProfileActionsInterface) return static_cast<IRoutedPanel*>(this);
     return CHorizontalLayoutUI::GetInterface(name);
 }
 
@@ -132,6 +133,34 @@ ProfileOutcome CDeviceProfileUI::ResetProfile() {
 
 ProfileOutcome CDeviceProfileUI::ExportProfile(const std::filesystem::path& destination) {
     return m_store.Export(destination);
+}
+
+int CDeviceProfileUI::OnPanelAction(PanelAction action, int index, std::string_view text) {
+    ProfileOutcome outcome;
+    switch (action) {
+        case PanelAction::ProfileAdd:
+            outcome = NewProfile();
+            break;
+        case PanelAction::ProfileCopy:
+            outcome = CopyProfile();
+            break;
+        case PanelAction::ProfileRename:
+            outcome = RenameProfile(text);
+            break;
+        case PanelAction::ProfileToggleExpanded:
+            ShowMenu(!IsMenuVisible());
+            break;
+        case PanelAction::ProfileTab:
+            SelectTab(index);
+            break;
+        case PanelAction::ProfileSelectChosen:
+            outcome = SelectProfile(GetSelectedIndex());
+            break;
+        default:
+            return 0;
+    }
+    if (!outcome.Ok()) Trace("profile action refused: %s\n", outcome.reason);
+    return outcome.Ok() ? 1 : 0;
 }
 
 std::string CDeviceProfileUI::GetNameEditText() {

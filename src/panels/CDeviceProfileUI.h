@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "devices/IProfilePanel.h"
+#include "panels/IRoutedPanel.h"
 #include "profiles/ProfileStore.h"
 #include "ui/controls/CLinearLayoutUI.h"
 
@@ -20,7 +21,7 @@ namespace warden {
 class CComboUI;
 class COptionUI;
 
-class CDeviceProfileUI : public CHorizontalLayoutUI, public IProfilePanel {
+class CDeviceProfileUI : public CHorizontalLayoutUI, public IProfilePanel, public IRoutedPanel {
 public:
     static constexpr std::string_view kClassName = "DeviceProfile";
     static constexpr std::string_view kLayoutFile = "XML\\CustomControlXML\\DeviceProfile.xml";
@@ -62,6 +63,11 @@ public:
     // Shows or hides "profile_menu_layout".
     void ShowMenu(bool show);
     bool IsMenuVisible();
+
+    // The main window's routed actions: add, copy, rename (text), the menu
+    // toggle, a tab (index) and the list's choice becoming the selection.
+    // Returns 1 when done, 0 when refused.
+    int OnPanelAction(PanelAction action, int index, std::string_view text) override;
 
     const ProfileStore& Store() const { return m_store; }
 

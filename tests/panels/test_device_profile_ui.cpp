@@ -200,6 +200,25 @@ TEST_F(DeviceProfileUITest, WithoutAllEightTabsSelectTabChangesNothing) {
     EXPECT_FALSE(Selected("macro_Op_tab"));
 }
 
+TEST_F(DeviceProfileUITest, RoutedActionsReachTheStore) {
+    Load(kKindMouse);
+    auto* routed = static_cast<IRoutedPanel*>(
+        m_window->Find(kProfilePanelName)->GetInterface(kProfileActionsInterface));
+    ASSERT_NE(routed, nullptr);
+    EXPECT_EQ(routed->OnPanelAction(PanelAction::ProfileAdd, 0, {}), 1);
+    EXPECT_EQ(routed->OnPanelAction(PanelAction::ProfileRename, 0, "Main"), 1);
+    EXPECT_EQ(routed->OnPanelAction(PanelAction::ProfileRename, 0, "PROFILE2"), 0);
+    Combo()->SelectItem(1, false, false);
+    EXPECT_EQ(routed->OnPanelAction(PanelAction::ProfileSelectChosen, 0, {}), 1);
+    EXPECT_EQ(m_panel->Store().Selected(), 1);
+    EXPECT_EQ(routed->OnPanelAction(PanelAction::ProfileToggleExpanded, 0, {}), 1);
+    EXPECT_TRUE(m_panel->IsMenuVisible());
+    EXPECT_EQ(routed->OnPanelAction(PanelAction::ProfileTab, 2, {}), 1);
+    EXPECT_TRUE(Selected("key_Op_tab"));
+    EXPECT_EQ(routed->OnPanelAction(PanelAction::KeyApply, 0, {}), 0);
+    EXPECT_EQ(Items(), (std::vector<std::string>{"Main", "profile2"}));
+}
+
 TEST_F(DeviceProfileUITest, MenuShowsAndHides) {
     Load(kKindMouse);
     EXPECT_FALSE(m_panel->IsMenuVisible());
