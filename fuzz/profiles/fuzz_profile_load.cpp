@@ -1,15 +1,11 @@
 // Arbitrary bytes as profile, default profile and light configuration: every
 // kind loads them, runs every getter and saves. Nothing may crash or throw.
 
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <string>
 
+#include "FuzzFolder.h"
 #include "profiles/Hs6533Profiledata.h"
 #include "profiles/KeyboardProfiledata.h"
 #include "profiles/MouseProfiledata.h"
@@ -18,31 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder of our own for the whole run, removed when the run ends. Its
-// contents are removed after every input, so the run stops rather than fall
-// back on a folder that others use.
-const fs::path& Folder() {
-    // Never destroyed, so that the exit handler can still use it.
-    static const fs::path* const folder = [] {
-        std::error_code error;
-        std::string pattern = (fs::temp_directory_path(error) / "warden-fuzz-XXXXXX").string();
-        if (error || mkdtemp(pattern.data()) == nullptr) {
-            std::fprintf(stderr, "fuzz_profile_load: cannot create a work folder\n");
-            std::abort();
-        }
-        return new fs::path(pattern);
-    }();
-    static const bool removedAtExit = std::atexit([] {
-                                          std::error_code ignored;
-                                          fs::remove_all(*folder, ignored);
-                                      }) == 0;
-    (void)removedAtExit;
-    return *folder;
-}
-
-void Write(const fs::path& path, const uint8_t* data, size_t size) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(data), size);
-}
+using warden::fuzz::Folder;
+using warden::fuzz::Write;
 
 void Exercise(warden::CBasicProfiledata& data, const fs::path& profile) {
     data.SetDefaultPath(Folder() / "default.Json");
@@ -96,8 +69,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Write(folder / "default.Json", data, size);
     Write(folder / "tavix_light.config", data, size);
     ExerciseKinds(profile);
-    std::error_code ignored;
-    for (const auto& item : fs::directory_iterator(folder, ignored))
-        fs::remove(item.path(), ignored);
+    warden::fuzz::Clear(folder);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "devices/COrmandelMouseDevice.h"
 #include "devices/COrmandelMousePadDevice.h"
 #include "panels/CDeviceOptionUI.h"
+#include "panels/CDeviceProfileUI.h"
 #include "panels/CShootControlUI.h"
 #include "ui/CControlFactory.h"
 
@@ -29,7 +30,8 @@ CControlUI* Create() {
 // In registration order, by full class name; layouts name them without
 // prefix and suffix ("DeviceOption"), which the main window maps. A device
 // kind gets its page once its row is here.
-constexpr std::array<CustomControlRow, 7> kCustomControls{{
+constexpr std::array<CustomControlRow, 8> kCustomControls{{
+    {"CDeviceProfileUI", &Create<CDeviceProfileUI>},
     {"CShootControlUI", &Create<CShootControlUI>},
     {"CDeviceOptionUI", &Create<CDeviceOptionUI>},
     {"COrmandelKeyboardDevice", &Create<COrmandelKeyboardDevice>},

@@ -35,6 +35,7 @@ namespace warden {
 class CTabLayoutUI;
 class IDeviceListEntry;
 class IPowerPanel;
+class IProfilePanel;
 
 class COrmandelUSBDevice : public CHorizontalLayoutUI {
 public:
@@ -135,6 +136,14 @@ public:
     void AttachListEntry(IDeviceListEntry* entry) { m_listEntry.store(entry); }
     IDeviceListEntry* GetListEntry() const { return m_listEntry.load(); }
     void AttachLightingPanel(CControlUI* panel) { m_lightingPanel = panel; }
+    void AttachProfilePanel(IProfilePanel* panel) { m_profilePanel = panel; }
+    IProfilePanel* GetProfilePanel() const { return m_profilePanel; }
+    // The kinds' InitLayout step for the profile strip: the attached panel,
+    // or else the page's "DeviceProfileItem", gets `kind`, the user folder
+    // and the default profile, loads its list and selects the lighting tab;
+    // the selected profile becomes the profile base name. False (nothing
+    // done) when the page has no strip.
+    bool InitProfilePanel(int kind);
     CControlUI* GetLightingPanel() const { return m_lightingPanel; }
     IPowerPanel* GetPowerPanel() const { return m_powerPanel; }
     bool IsLightOutputEnabled() const { return m_lightOutput.load(); }
@@ -245,6 +254,7 @@ protected:
     CCommandChannel m_notification;
     DeviceInfoBlock m_deviceInfo;
     CControlUI* m_lightingPanel = nullptr;
+    IProfilePanel* m_profilePanel = nullptr;
     IPowerPanel* m_powerPanel = nullptr;
     MessageTarget* m_mainWindow = nullptr;
     std::string m_layoutFile;

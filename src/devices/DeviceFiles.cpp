@@ -8,17 +8,9 @@ namespace warden::devicefiles {
 
 namespace {
 
-// Folder and base names become path components: anything that could leave
-// the user data folder (a profile UUID of "../x" from a damaged profile
-// list) is refused.
-bool IsSafeComponent(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of("/\\") == std::string_view::npos;
-}
-
 std::filesystem::path InUserFolder(std::string_view deviceFolderName, std::string_view baseName,
                                    std::string_view extension) {
-    if (!IsSafeComponent(baseName)) return {};
+    if (!folders::IsSafeFileNameComponent(baseName)) return {};
     std::filesystem::path folder = UserFolder(deviceFolderName);
     if (folder.empty()) return {};
     return folder / (std::string(baseName) + std::string(extension));
@@ -35,7 +27,9 @@ std::filesystem::path DefaultProfilePath(std::string_view deviceFolderName) {
 }
 
 std::filesystem::path UserFolder(std::string_view deviceFolderName) {
-    if (!IsSafeComponent(deviceFolderName)) return {};
+    // The folder name comes from the kind table, but it becomes a path
+    // component: anything that could leave the user data folder is refused.
+    if (!folders::IsSafeFileNameComponent(deviceFolderName)) return {};
     const std::filesystem::path base = folders::UserDataFolder();
     if (base.empty()) return {};
     std::filesystem::path folder = base / std::string(deviceFolderName);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "devices/COrmandelUSBDevice.h"
+#include "devices/IProfilePanel.h"
 #include "devices/PictureBinding.h"
 #include "platform/Text.h"
 #include "ui/controls/CTabLayoutUI.h"
@@ -83,6 +84,22 @@ void COrmandelUSBDevice::BindKeyButtons(CControlUI& container) {
         }
         return false;
     });
+}
+
+bool COrmandelUSBDevice::InitProfilePanel(int kind) {
+    if (m_profilePanel == nullptr) {
+        if (CControlUI* strip = FindPageControl(kProfilePanelName)) {
+            m_profilePanel =
+                static_cast<IProfilePanel*>(strip->GetInterface(kProfilePanelInterface));
+        }
+    }
+    if (m_profilePanel == nullptr) return false;
+    m_profilePanel->SetDeviceKind(kind);
+    m_profilePanel->SetFolders(UserFolder(), DefaultProfilePath());
+    m_profilePanel->LoadProfileList();
+    m_profilePanel->SelectTab(1);
+    SetProfileBaseName(m_profilePanel->GetSelectedUUID());
+    return true;
 }
 
 CControlUI* COrmandelUSBDevice::FindPageControl(std::string_view name) {

@@ -9,7 +9,6 @@
 #include "devices/IKeySetMark.h"
 #include "devices/ILightingPanel.h"
 #include "devices/IMacroPanel.h"
-#include "devices/IProfilePanel.h"
 #include "devices/KeyFunctionNames.h"
 #include "macros/MacroFiles.h"
 #include "macros/MacroList.h"
@@ -55,10 +54,7 @@ void COrmandelKeyboardDevice::InitLayout() {
     }
     m_keyButtonContainer = FindPageControl(kKeyLightContainer);
     if (m_keyButtonContainer) BindKeyButtons(*m_keyButtonContainer);
-    if (auto* panel =
-            PanelOf<IProfilePanel>(FindPageControl("DeviceProfileItem"), kProfilePanelInterface)) {
-        panel->SetProfileFolders(UserFolder(), DefaultProfilePath(), m_profileBaseName);
-    }
+    InitProfilePanel(kKindKeyboard);
     if (CControlUI* lighting = FindPageControl("LightControlItem")) {
         AttachLightingPanel(lighting);
         if (auto* panel = PanelOf<ILightingPanel>(lighting, kLightingPanelInterface)) {

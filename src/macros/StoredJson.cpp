@@ -26,11 +26,6 @@ bool SetAsideIfCorrupt(const StoredJson& stored, const fs::path& path) {
     return !KeepCorruptFile(path).empty();
 }
 
-const Json::Value* FindMember(const Json::Value& object, std::string_view key) {
-    if (!object.isObject()) return nullptr;
-    return object.find(key.data(), key.data() + key.size());
-}
-
 bool HasEventsArray(const Json::Value& root) {
     const Json::Value* events = FindMember(root, "Events");
     return events != nullptr && events->isArray();

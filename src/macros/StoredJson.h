@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "profiles/JsonAccess.h"
+
 namespace warden {
 
 enum class StoredJsonState { Missing, Corrupt, Valid };
@@ -30,10 +32,6 @@ StoredJson ReadStoredJson(const std::filesystem::path& path, JsonShapeCheck vali
 // Before `path` is replaced: a corrupt file is kept as "<name>.corrupt-<time>".
 // False when it could not be moved aside; the caller must then not write.
 bool SetAsideIfCorrupt(const StoredJson& stored, const std::filesystem::path& path);
-
-// The member `key` of `object` without adding it; null when `object` is not
-// an object or has no such member.
-const Json::Value* FindMember(const Json::Value& object, std::string_view key);
 
 // Shapes: an object whose "Events" is an array (macro and gun files); an
 // object whose "MacroInfo" is an array or absent (the macro list).

@@ -22,6 +22,7 @@
 #include "ui/MessageQueue.h"
 #include "ui/controls/CButtonUI.h"
 #include "ui/controls/CContainerUI.h"
+#include "widgets/CAboutWnd.h"
 
 namespace warden {
 namespace {
@@ -189,6 +190,9 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
 }
 
 void CMainWnd::HideToTray() {
+    // A box of ours must not stay up over a window that is gone.
+    if (const WindowHandle about = CAboutWnd::OpenHandle())
+        warden::PostMessage(about, WM_CLOSE, IDCANCEL, 0);
     // Without a tray (some desktops have none) a hidden window could only be
     // brought back by starting the program again: minimise it instead.
     if (m_trayIcon.IsVisible()) {
@@ -255,6 +259,21 @@ void CMainWnd::RunScaling() {
     ShowWindow(shown, false);
     m_pm.NeedUpdate();
     m_pm.Invalidate();
+}
+
+bool CMainWnd::OnTrayCommand(const std::string& name) {
+    if (name == "exit") {
+        Close(IDOK);
+    } else if (name == "about_menu") {
+        BringToFront();
+        CAboutWnd::Open(GetHWND(), WARDEN_VERSION);
+    } else if (name == "setwnd_menu") {
+        BringToFront();
+        PostMessage(kMsgOpenSettings, 0, 0);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 void CMainWnd::OnTimer(uint32_t id) {
@@ -410,11 +429,7 @@ LResult CMainWnd::HandleCustomMessage(uint32_t message, WParam wParam, LParam lP
             const auto* command = reinterpret_cast<const MenuCmd*>(wParam);
             const std::string name = command != nullptr ? command->szName : std::string();
             CMenuWnd::ReleaseCmd(wParam);
-            if (name == "exit") {
-                Close(IDOK);
-            } else if (!name.empty()) {
-                m_router->RouteMenuCommand(name);
-            }
+            if (!name.empty() && !OnTrayCommand(name)) m_router->RouteMenuCommand(name);
             return 0;
         }
         case kMsgDpiTrace:

@@ -117,6 +117,9 @@ private:
     void OnWindowInit();
     void OnTrayMouse(LParam mouseMessage);
     void OnTimer(uint32_t id);
+    // A tray menu item: "setwnd_menu", "about_menu" or "exit". False for
+    // other items (the device pages' menus).
+    bool OnTrayCommand(const std::string& name);
     void OpenTrayMenu();
     void ApplyFonts(std::string_view face);
     // Shows the overlay when no entry of the device list is present.

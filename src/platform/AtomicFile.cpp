@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/FileSteps.h"
 #include "platform/Trace.h"
 
 namespace warden {
@@ -20,7 +21,7 @@ bool WriteFileAtomic(const fs::path& target, const std::function<bool(std::FILE*
     std::string hidden(".");
     hidden.append(target.filename().string()).append(".XXXXXX");
     std::string pattern = (folder / hidden).string();
-    const int fd = mkstemp(pattern.data());
+    const int fd = PassFileStep(FileStep::CreateTemp, target) > 0 ? -1 : mkstemp(pattern.data());
     if (fd < 0) {
         Trace("cannot create a temporary file for %s: %s\n", target.c_str(), std::strerror(errno));
         return false;
@@ -31,22 +32,30 @@ bool WriteFileAtomic(const fs::path& target, const std::function<bool(std::FILE*
         unlink(pattern.c_str());
         return false;
     }
-    bool ok = produce(file);
+    bool ok = PassFileStep(FileStep::Write, target) <= 0 && produce(file);
     ok = (std::fflush(file) == 0) && ok;
-    ok = (fsync(fd) == 0) && ok;
+    const int syncVerdict = ok ? PassFileStep(FileStep::Sync, target) : kFileStepGo;
+    ok = ok && syncVerdict <= 0 && (syncVerdict == kFileStepSkip || fsync(fd) == 0);
     ok = (std::fclose(file) == 0) && ok;
     if (ok) {
         // Keep the permissions the user gave the old file; new files get 0644.
         struct stat old {};
         const mode_t mode = (stat(target.c_str(), &old) == 0) ? (old.st_mode & 07777) : 0644;
         chmod(pattern.c_str(), mode);
-        ok = std::rename(pattern.c_str(), target.c_str()) == 0;
+        ok = RenameFile(pattern, target);
     }
     if (!ok) {
         Trace("writing %s failed: %s\n", target.c_str(), std::strerror(errno));
         unlink(pattern.c_str());
+        return false;
     }
-    return ok;
+    // Without this the rename itself may be lost in a power cut, and with it
+    // the order in which callers commit several files. The new content is in
+    // place either way, so the write counts as done.
+    if (!SyncFolder(folder)) {
+        Trace("syncing the folder of %s failed: %s\n", target.c_str(), std::strerror(errno));
+    }
+    return true;
 }
 
 bool WriteFileAtomic(const fs::path& target, std::string_view data) {

@@ -1,7 +1,9 @@
 #pragma once
 // Whole-file replacement that never leaves a half-written target: the data
 // goes to a temporary file in the same folder, is flushed to disk and renamed
-// over the target. On any failure the old file stays as it was.
+// over the target, and the folder is synced. Every step passes the file-step
+// seam (FileSteps.h). On any failure before the rename the old file stays as
+// it was.
 
 #include <cstdio>
 #include <filesystem>
@@ -11,7 +13,8 @@
 namespace warden {
 
 // Writes `data` as the new content of `target`. Returns false (and traces why)
-// when the write failed; the old content is then intact.
+// when the write failed; the old content is then intact. A failed sync of
+// the folder after the rename is traced only: the new content is in place.
 bool WriteFileAtomic(const std::filesystem::path& target, std::string_view data);
 
 // As above, with the content produced by `produce` into the temporary file. A

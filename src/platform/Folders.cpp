@@ -116,4 +116,13 @@ fs::path RuntimeFolder(std::string* refusal) {
     return PrivateFolder(folder, refusal);
 }
 
+bool IsSafeFileNameComponent(std::string_view name, size_t maxBytes) {
+    if (name.empty() || name.size() > maxBytes || name == "." || name == "..") return false;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F) return false;
+    }
+    return true;
+}
+
 }  // namespace warden::folders

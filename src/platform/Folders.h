@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace warden::folders {
 
@@ -30,6 +31,10 @@ std::filesystem::path CacheFolder();
 // the reason in `refusal` when given.
 std::filesystem::path RuntimeFolder(std::string* refusal = nullptr);
 
+// True when `name` can stand as one file-name component inside a folder of
+// ours: 1 to `maxBytes` bytes, not "." or "..", no '/' or '\\', no control
+// bytes. Names from files and lists pass here before they become paths.
+bool IsSafeFileNameComponent(std::string_view name, size_t maxBytes = 200);
 // `folder` when it is a folder only this user controls: created with mode
 // 0700 when missing (its parent must exist), or already a real folder (not a
 // symbolic link) owned by this user with mode 0700. Anything else gives an

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/AtomicFile.h"
+#include "platform/FileSteps.h"
 #include "platform/Text.h"
 #include "platform/Trace.h"
 
@@ -93,9 +94,17 @@ std::string StyledJsonText(const Json::Value& value) {
     const std::string lf = std::move(styled).str();
     std::string crlf;
     crlf.reserve(lf.size() + lf.size() / 8);
-    for (const char c : lf) {
-        if (c == '\n' && (crlf.empty() || crlf.back() != '\r')) crlf.push_back('\r');
-        crlf.push_back(c);
+    // Whole lines at a time: this runs on every save.
+    for (size_t start = 0; start < lf.size();) {
+        const size_t end = lf.find('\n', start);
+        if (end == std::string::npos) {
+            crlf.append(lf, start, std::string::npos);
+            break;
+        }
+        crlf.append(lf, start, end - start);
+        if (end == 0 || lf[end - 1] != '\r') crlf.push_back('\r');
+        crlf.push_back('\n');
+        start = end + 1;
     }
     return crlf;
 }
@@ -131,10 +140,8 @@ std::string MakeTimeStampName() {
 fs::path KeepCorruptFile(const fs::path& path) {
     fs::path aside = path;
     aside += ".corrupt-" + MakeTimeStampName();
-    std::error_code error;
-    fs::rename(path, aside, error);
-    if (error) {
-        Trace("cannot keep %s aside: %s\n", path.c_str(), error.message().c_str());
+    if (!RenameFile(path, aside)) {
+        Trace("cannot keep %s aside\n", path.c_str());
         return {};
     }
     Trace("unreadable %s kept as %s\n", path.c_str(), aside.c_str());

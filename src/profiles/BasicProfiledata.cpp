@@ -1,10 +1,13 @@
 #include "profiles/BasicProfiledata.h"
 
+#include <sys/stat.h>
+
 #include <system_error>
 #include <utility>
 
 #include "platform/JsonFile.h"
 #include "platform/Trace.h"
+#include "profiles/LightConfig.h"
 
 namespace warden {
 namespace fs = std::filesystem;
@@ -44,8 +47,32 @@ Json::Value* CBasicProfiledata::EntryMember(const char* key) {
     return m_entry.isObject() ? FindOrAddMember(&m_entry, key) : nullptr;
 }
 
+bool CBasicProfiledata::StampOf(const fs::path& path, FileStamp& stamp) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return false;
+    stamp = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
+             static_cast<uint64_t>(info.st_size), static_cast<uint64_t>(info.st_mtim.tv_sec),
+             static_cast<uint64_t>(info.st_mtim.tv_nsec)};
+    return true;
+}
+
+void CBasicProfiledata::RememberFile(const fs::path& path, const Json::Value& root) {
+    if (StampOf(path, m_cachedStamp)) {
+        m_cachedPath = path;
+        m_cachedRoot = root;
+    } else {
+        m_cachedPath.clear();
+    }
+}
+
 Json::Value CBasicProfiledata::ReadForUpdate(const fs::path& path, bool& writable) {
     writable = true;
+    FileStamp stamp;
+    if (!m_cachedPath.empty() && path == m_cachedPath && StampOf(path, stamp) &&
+        stamp == m_cachedStamp) {
+        return m_cachedRoot;
+    }
+    m_cachedPath.clear();
     Json::Value root;
     const std::string text = readjsonFile(path);
     bool usable = text.empty() ? !FileHasContent(path) : ParseJsonText(text, root);
@@ -59,7 +86,10 @@ Json::Value CBasicProfiledata::ReadForUpdate(const fs::path& path, bool& writabl
             usable = entry != nullptr && (entry->isNull() || entry->isObject());
         }
     }
-    if (usable) return root;
+    if (usable) {
+        RememberFile(path, root);
+        return root;
+    }
     // Whatever the user had must survive our rewrite.
     writable = !KeepCorruptFile(path).empty();
     return root.isObject() ? root : Json::Value();
@@ -115,10 +145,16 @@ void CBasicProfiledata::Save() {
 }
 
 void CBasicProfiledata::WriteJson(const Json::Value& value, const fs::path& path) {
-    WriteJsonFile(path, value);
+    if (StoreJsonFile(path, value)) {
+        RememberFile(path, value);
+    } else {
+        if (path == m_cachedPath) m_cachedPath.clear();
+        Trace("WriteJsonFile failed: %s\n", path.c_str());
+    }
 }
 
 Json::Value CBasicProfiledata::LoadLightConfig(const fs::path& path) {
+    SetLightConfigPath(path);
     m_lightConfig = ReadJsonValue(path);
     return m_lightConfig;
 }
@@ -177,38 +213,12 @@ std::vector<LightZoneRecord> CBasicProfiledata::GetLightList() {
 }
 
 std::vector<LightEffectStep> CBasicProfiledata::GetEffectSteps() {
-    std::vector<LightEffectStep> steps;
     const int custom = m_lightInfo.selectItem - m_builtInEffectCount;
-    if (!m_lightConfig.isNull() && custom >= 0) {
-        Json::Value* lights =
-            FindOrAddElement(FindOrAddMember(&m_lightConfig, "LightInfo"), m_deviceIndex);
-        const std::string guid =
-            ReadText(FindOrAddMember(FindOrAddElement(lights, custom), "Guid"));
-        Json::Value file = ReadJsonValue(guid + ".light");
-        Json::Value* list = IsObject(&file) ? FindOrAddMember(&file, "LEDEffectList") : nullptr;
-        for (Json::ArrayIndex i = 0; i < ListSize(list); ++i) {
-            Json::Value* element = &(*list)[i];
-            if (!IsObject(element)) {
-                Trace("%s.light: step %u is not an object\n", guid.c_str(), i);
-                steps.clear();
-                break;
-            }
-            LightEffectStep step;
-            step.mode = Byte(FindOrAddMember(element, "LEDREGMode"));
-            step.direction = Byte(FindOrAddMember(element, "LEDDirection"));
-            step.brightness = Byte(FindOrAddMember(element, "LEDBrightness"));
-            step.speed = Byte(FindOrAddMember(element, "LEDSpeed"));
-            step.multiColor = Byte(FindOrAddMember(element, "LEDMultiColor"));
-            step.red = Byte(FindOrAddMember(element, "red"));
-            step.green = Byte(FindOrAddMember(element, "green"));
-            step.blue = Byte(FindOrAddMember(element, "blue"));
-            step.time = static_cast<uint32_t>(ReadNumber(FindOrAddMember(element, "Time")));
-            step.cyle = static_cast<uint32_t>(ReadNumber(FindOrAddMember(element, "Cyle")));
-            steps.push_back(step);
-        }
-    }
-    m_effectSteps = steps;
-    return steps;
+    m_effectSteps = custom < 0
+                        ? std::vector<LightEffectStep>()
+                        : ReadCustomLightSteps(m_lightConfig, m_lightConfigPath.parent_path(),
+                                               m_pageIndex, custom);
+    return m_effectSteps;
 }
 
 std::vector<KeyAssignmentRecord> CBasicProfiledata::GetKeyList() {

@@ -44,6 +44,11 @@ public:
     // count as 0.
     void SetDeviceIndex(int index);
     int GetDeviceIndex() const { return m_deviceIndex; }
+    // The device page's index (keyboard 0, mouse 1, mousepad 2, headset 3):
+    // which element of the light configuration holds this device's custom
+    // lights.
+    void SetPageIndex(int index) { m_pageIndex = index; }
+    int GetPageIndex() const { return m_pageIndex; }
     // Number of built-in lighting effects; SelectItem values from here on
     // name custom lights of the light configuration.
     void SetBuiltInEffectCount(int count) { m_builtInEffectCount = count; }
@@ -57,7 +62,7 @@ public:
     // gives an entry. The profile path is not changed.
     Json::Value LoadProfile(const std::filesystem::path& path);
     // Reads the light configuration file into memory and returns a copy
-    // (null when missing or unparsable).
+    // (null when missing or unparsable); its folder holds the step files.
     Json::Value LoadLightConfig(const std::filesystem::path& path);
 
     // The entry's "LightInfo"; the record held in memory when there is none.
@@ -65,8 +70,9 @@ public:
     void SetLightInfo(uint32_t word1, uint32_t word2, uint32_t word3);
     // One record per "LightList" element; empty without a list.
     std::vector<LightZoneRecord> GetLightList();
-    // The steps of the selected custom effect from its ".light" file; empty
-    // for a built-in effect or when anything on the way is missing.
+    // The steps of the selected custom effect from its ".light" file beside
+    // the light configuration (element page index); empty for a built-in
+    // effect, an unsafe file name or when anything on the way is missing.
     std::vector<LightEffectStep> GetEffectSteps();
     // One record per "KeyList" element; empty without a list.
     std::vector<KeyAssignmentRecord> GetKeyList();
@@ -90,6 +96,20 @@ private:
     // when an unparsable file could not be kept aside and must not be
     // replaced.
     Json::Value ReadForUpdate(const std::filesystem::path& path, bool& writable);
+    // Remembers `root` as the content of `path` as it is on disk now, so
+    // that the next read of an unchanged file needs no parse.
+    void RememberFile(const std::filesystem::path& path, const Json::Value& root);
+
+    // The file last read or written, while its identity (device, inode,
+    // size, modification time) is unchanged.
+    struct FileStamp {
+        uint64_t device = 0, inode = 0, size = 0, seconds = 0, nanoseconds = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static bool StampOf(const std::filesystem::path& path, FileStamp& stamp);
+    std::filesystem::path m_cachedPath;
+    FileStamp m_cachedStamp;
+    Json::Value m_cachedRoot;
 
     std::filesystem::path m_profilePath;
     std::filesystem::path m_defaultPath;
@@ -97,6 +117,7 @@ private:
     Json::Value m_entry;
     Json::Value m_lightConfig;
     int m_deviceIndex = 0;
+    int m_pageIndex = 0;
     int m_builtInEffectCount = 0;
     LightInfoRecord m_lightInfo;
     std::vector<LightZoneRecord> m_lightList;

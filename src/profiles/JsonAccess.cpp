@@ -25,6 +25,10 @@ Json::Value* FindOrAddElement(Json::Value* parent, int64_t index) {
     return &(*parent)[static_cast<Json::ArrayIndex>(index)];
 }
 
+const Json::Value* FindMember(const Json::Value& object, std::string_view key) {
+    return object.isObject() ? object.find(key.data(), key.data() + key.size()) : nullptr;
+}
+
 Json::ArrayIndex ListSize(const Json::Value* value) {
     return IsList(value) ? value->size() : 0;
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace warden {
 
@@ -22,6 +23,10 @@ inline constexpr int64_t kMaxJsonListIndex = 1023;
 // index is negative or too large.
 Json::Value* FindOrAddMember(Json::Value* parent, const char* key);
 Json::Value* FindOrAddElement(Json::Value* parent, int64_t index);
+
+// Member `key` of `object` without adding it; nullptr when `object` is not
+// an object or has no such member.
+const Json::Value* FindMember(const Json::Value& object, std::string_view key);
 
 inline bool IsSet(const Json::Value* value) {
     return value != nullptr && !value->isNull();

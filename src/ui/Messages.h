@@ -46,6 +46,8 @@ inline constexpr uint32_t WM_USER = 0x0400;
 
 // The menu window posts this with wParam = a MenuCmd* (see CMenuWnd.h).
 inline constexpr uint32_t WM_MENUCLICK = WM_USER + 121;
+// Sent to every open window after the interface language changed.
+inline constexpr uint32_t kMsgLanguageChanged = 3089;
 
 inline constexpr WParam SC_CLOSE = 0xF060;
 inline constexpr WParam SC_MINIMIZE = 0xF020;

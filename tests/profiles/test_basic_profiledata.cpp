@@ -86,6 +86,16 @@ TEST_F(BasicProfiledataTest, UnparsableProfileThatCannotBeKeptAsideIsNotOverwrit
     EXPECT_EQ(ReadText(path), "{broken");
 }
 
+TEST_F(BasicProfiledataTest, SaveRereadsAFileReplacedSinceTheLoad) {
+    WriteText(m_dir / "p.Json", R"({"Device":[{"KeyList":[]}]})");
+    m_data.LoadProfile(m_dir / "p.Json");
+    Json::Value other = Parse(ReadText(m_dir / "p.Json"));
+    other["profilename"] = "Renamed elsewhere";
+    ASSERT_TRUE(StoreJsonFile(m_dir / "p.Json", other));
+    m_data.Save();
+    EXPECT_EQ(Parse(ReadText(m_dir / "p.Json"))["profilename"], "Renamed elsewhere");
+}
+
 TEST_F(BasicProfiledataTest, SaveBeforeAnyLoadLeavesTheFileAlone) {
     WriteText(m_dir / "p.Json", kDefault);
     m_data.Save();
@@ -206,9 +216,12 @@ protected:
              "red":255,"green":128,"blue":0,"Time":1500,"Cyle":3},
             {"LEDREGMode":0,"Time":200}]})");
         Json::Value config;
-        config["LightInfo"][0][0]["Guid"] = (m_dir / "absent").string();
+        config["LightInfo"][0][0]["Guid"] = "absent";
         config["LightInfo"][0][0]["LightName"] = "first";
-        config["LightInfo"][0][1]["Guid"] = (m_dir / "steps").string();
+        config["LightInfo"][0][1]["Guid"] = "steps";
+        config["LightInfo"][0][2]["Guid"] = (m_dir / "steps").string();
+        config["LightInfo"][0][3]["Guid"] = "../" + m_dir.Path().filename().string() + "/steps";
+        config["LightInfo"][1][0]["Guid"] = "steps";
         config["LightInfo"][0][1]["LightName"] = "second";
         WriteJsonFile(m_dir / "tavix_light.config", config);
         m_data.SetBuiltInEffectCount(9);
@@ -229,8 +242,16 @@ TEST_F(EffectStepsTest, CustomEffectReadsItsLightFile) {
     EXPECT_EQ(steps[1].time, 200u);
 }
 
-TEST_F(EffectStepsTest, BuiltInEffectOrMissingFileGivesNoSteps) {
-    for (uint8_t effect : {3, 9, 40}) {
+TEST_F(EffectStepsTest, StepsComeFromThePageIndexElement) {
+    m_data.SetPageIndex(1);
+    Select(9);
+    EXPECT_EQ(m_data.GetEffectSteps().size(), 2u);
+    Select(10);
+    EXPECT_TRUE(m_data.GetEffectSteps().empty());
+}
+
+TEST_F(EffectStepsTest, BuiltInEffectMissingFileOrPathLikeGuidGivesNoSteps) {
+    for (uint8_t effect : {3, 9, 11, 12, 40}) {
         Select(effect);
         EXPECT_TRUE(m_data.GetEffectSteps().empty()) << int(effect);
     }

@@ -1,0 +1,103 @@
+#include "widgets/CAboutWnd.h"
+
+#include "platform/Trace.h"
+#include "ui/controls/CButtonUI.h"
+
+namespace warden {
+namespace {
+
+// Visible with clipped children; a tool window has no task bar button.
+constexpr uint32_t kStyle = 0x90000000u;
+constexpr uint32_t kExStyle = WS_EX_TOOLWINDOW;
+constexpr int kWidth = 800;
+constexpr int kHeight = 572;
+
+WindowHandle g_open = 0;
+
+}  // namespace
+
+WindowHandle CAboutWnd::OpenHandle() {
+    return g_open;
+}
+
+bool CAboutWnd::Open(WindowHandle owner, std::string_view version) {
+    if (g_open != 0) return false;
+    auto* about = new CAboutWnd();
+    const WindowHandle handle = about->Create(owner, "  ", kStyle, kExStyle, 0, 0, kWidth, kHeight);
+    if (handle == 0) {
+        delete about;
+        return false;
+    }
+    g_open = handle;
+    if (CControlUI* label = about->m_pm.FindControl("software_ver_label")) {
+        label->SetText(about->ResolveText("software_rev_text") + std::string(version));
+    }
+    about->CenterWindow();
+    about->ShowModal();
+    g_open = 0;
+    return true;
+}
+
+void CAboutWnd::InitWindow() {
+    auto find = [this](const char* name) {
+        return dynamic_cast<CButtonUI*>(m_pm.FindControl(name));
+    };
+    m_closeButton = find("closebtn");
+    m_maxButton = find("maxbtn");
+    m_restoreButton = find("restorebtn");
+    m_minButton = find("minbtn");
+    m_menuButton = find("menubtn");
+}
+
+std::string CAboutWnd::ResolveText(std::string_view key) {
+    CControlUI* probe = m_pm.FindControl("text_test");
+    if (probe == nullptr) return std::string(key);
+    probe->SetResourceText(true);
+    probe->SetText(key);
+    return probe->GetText();
+}
+
+void CAboutWnd::OnClick(TNotifyUI& msg) {
+    CControlUI* sender = msg.pSender;
+    if (sender == nullptr) return;
+    if (sender == m_closeButton) {
+        Close(IDOK);
+    } else if (sender == m_minButton) {
+        SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    } else if (sender == m_maxButton) {
+        SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    } else if (sender == m_restoreButton) {
+        SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+    }
+    // "menubtn" and "homepage_btn" have nothing to do.
+}
+
+LResult CAboutWnd::OnSysCommand(uint32_t message, WParam wParam, LParam lParam, bool& handled) {
+    // Closing the about window must not end the program.
+    if (wParam == SC_CLOSE) {
+        handled = true;
+        Close(IDCANCEL);
+        return 0;
+    }
+    return WindowImplBase::OnSysCommand(message, wParam, lParam, handled);
+}
+
+LResult CAboutWnd::HandleCustomMessage(uint32_t message, WParam wParam, LParam, bool& handled) {
+    handled = false;
+    if (message == kMsgLanguageChanged) {
+        handled = true;
+        m_pm.NeedUpdate();
+        m_pm.Invalidate();
+    } else if (message == WM_TIMER) {
+        handled = true;
+        if (wParam == 1) KillTimer(1);
+    }
+    return 0;
+}
+
+void CAboutWnd::OnFinalMessage(WindowHandle handle) {
+    WindowImplBase::OnFinalMessage(handle);
+    delete this;
+}
+
+}  // namespace warden
