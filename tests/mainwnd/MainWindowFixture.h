@@ -10,6 +10,8 @@
 #include <memory>
 #include <thread>
 
+#include "audio/CCircleProgressUI.h"
+#include "audio/CMpDevicePowerUI.h"
 #include "devices/COrmandelUSBDevice.h"
 #include "devices/IRoutedSettings.h"
 #include "emulator/CVirtualDevice.h"
@@ -63,6 +65,8 @@ protected:
         DeviceIdOverrides::Set(kKindKeyboard, {0x320F, 0x5A01});
         auto* factory = CControlFactory::GetInstance();
         factory->RegistControl("CDeviceOptionUI", [] { return new CDeviceOptionUI; });
+        factory->RegistControl("CMpDevicePowerUI", [] { return new CMpDevicePowerUI; });
+        factory->RegistControl("CCircleProgressUI", [] { return new CCircleProgressUI; });
         for (const char* name : kKindClasses) {
             factory->RegistControl(name, [] { return new TestDevice; });
         }
@@ -82,6 +86,8 @@ protected:
         CResourceManager::GetInstance().Reset();
         auto* factory = CControlFactory::GetInstance();
         factory->UnregistControl("CDeviceOptionUI");
+        factory->UnregistControl("CMpDevicePowerUI");
+        factory->UnregistControl("CCircleProgressUI");
         for (const char* name : kKindClasses) factory->UnregistControl(name);
         DeviceIdOverrides::Clear();
     }
