@@ -14,6 +14,8 @@
 #include <sstream>
 #include <thread>
 
+#include "audio/CCircleProgressUI.h"
+#include "audio/CMpDevicePowerUI.h"
 #include "devices/COrmandelUSBDevice.h"
 #include "emulator/CVirtualDevice.h"
 #include "mainwnd/CMainWnd.h"
@@ -44,6 +46,8 @@ void BM_PlugToPageShown(benchmark::State& state) {
     ScopedHidBackend scoped(backend);
     auto* factory = CControlFactory::GetInstance();
     factory->RegistControl("CDeviceOptionUI", [] { return new CDeviceOptionUI; });
+    factory->RegistControl("CMpDevicePowerUI", [] { return new CMpDevicePowerUI; });
+    factory->RegistControl("CCircleProgressUI", [] { return new CCircleProgressUI; });
     factory->RegistControl("COrmandelMouseDevice", [] { return new COrmandelUSBDevice; });
     CPaintManagerUI::SetResourcePath(std::string(WARDEN_SOURCE_DIR) + "/data/skin/");
     CResourceManager::GetInstance().LoadResource("res.xml");
@@ -82,6 +86,8 @@ void BM_PlugToPageShown(benchmark::State& state) {
     host.Pump();
     CResourceManager::GetInstance().Reset();
     factory->UnregistControl("CDeviceOptionUI");
+    factory->UnregistControl("CMpDevicePowerUI");
+    factory->UnregistControl("CCircleProgressUI");
     factory->UnregistControl("COrmandelMouseDevice");
 }
 BENCHMARK(BM_PlugToPageShown)->Iterations(25)->UseManualTime()->Unit(benchmark::kMillisecond);

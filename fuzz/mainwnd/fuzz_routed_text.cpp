@@ -12,6 +12,8 @@
 #include <string_view>
 #include <thread>
 
+#include "audio/CCircleProgressUI.h"
+#include "audio/CMpDevicePowerUI.h"
 #include "devices/COrmandelUSBDevice.h"
 #include "emulator/CVirtualDevice.h"
 #include "mainwnd/CMainWnd.h"
@@ -50,6 +52,8 @@ struct Session {
     Session() {
         auto* factory = CControlFactory::GetInstance();
         factory->RegistControl("CDeviceOptionUI", [] { return new CDeviceOptionUI; });
+        factory->RegistControl("CMpDevicePowerUI", [] { return new CMpDevicePowerUI; });
+        factory->RegistControl("CCircleProgressUI", [] { return new CCircleProgressUI; });
         factory->RegistControl("COrmandelMouseDevice", [] { return new COrmandelUSBDevice; });
         CPaintManagerUI::SetResourcePath(std::string(WARDEN_SOURCE_DIR) + "/data/skin/");
         CResourceManager::GetInstance().LoadResource("res.xml");
