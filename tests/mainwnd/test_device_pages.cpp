@@ -130,8 +130,9 @@ TEST_F(DevicePagesTest, PreviewRunsOnlyWhileTheWindowShowsTheSelectedPage) {
     EXPECT_TRUE(m_window->IsVisible());
     EXPECT_TRUE(entry->IsPreviewRunning());
     m_window->ShowWindow(false, false);
-    host.AdvanceTime(5);
-    EXPECT_FALSE(entry->IsPreviewRunning());
+    // The discovery thread may still be delivering the arrival's other
+    // collections; the preview must stop once the window is hidden.
+    EXPECT_TRUE(PumpUntil([&] { return !entry->IsPreviewRunning(); }));
     const size_t timers = host.ActiveTimers();
     host.AdvanceTime(100);
     EXPECT_EQ(host.ActiveTimers(), timers);
