@@ -24,6 +24,10 @@ constexpr std::array kOptions = {
               "serve virtual devices instead of real ones: mouse, keyboard, mousepad, "
               "headset (comma-separated) or all",
               [](CommandLine& o, std::string_view v) { o.emulateKinds = std::string(v); }},
+    OptionRow{"--emulator-dump", "FILE",
+              "with --emulate: write what the virtual devices hold to the JSON FILE, again "
+              "after each completed write",
+              [](CommandLine& o, std::string_view v) { o.emulatorDumpFile = std::string(v); }},
     OptionRow{"--emulate-plug", "KIND",
               "plug the emulated KIND into the running --emulate instance",
               [](CommandLine& o, std::string_view v) { o.emulatePlug = std::string(v); }},

@@ -15,6 +15,8 @@ struct CommandLine {
     std::string screenshotFile;
     // Virtual devices to serve instead of real hardware (empty: real HID).
     std::string emulateKinds;
+    // With emulateKinds: where the virtual devices' memory is dumped.
+    std::string emulatorDumpFile;
     // Hot plug in the running emulation: the kind to plug in or pull out
     // (empty: none). The request goes to the running instance, then ends.
     std::string emulatePlug;

@@ -3,7 +3,11 @@
 #include <array>
 #include <new>
 
+#include "audio/CCircleProgressUI.h"
+#include "audio/CMpDevicePowerUI.h"
 #include "devices/COrmandelKeyboardDevice.h"
+#include "devices/COrmandelMouseDevice.h"
+#include "devices/COrmandelMousePadDevice.h"
 #include "panels/CDeviceOptionUI.h"
 #include "panels/CShootControlUI.h"
 #include "ui/CControlFactory.h"
@@ -25,10 +29,14 @@ CControlUI* Create() {
 // In registration order, by full class name; layouts name them without
 // prefix and suffix ("DeviceOption"), which the main window maps. A device
 // kind gets its page once its row is here.
-constexpr std::array<CustomControlRow, 3> kCustomControls{{
+constexpr std::array<CustomControlRow, 7> kCustomControls{{
     {"CShootControlUI", &Create<CShootControlUI>},
     {"CDeviceOptionUI", &Create<CDeviceOptionUI>},
     {"COrmandelKeyboardDevice", &Create<COrmandelKeyboardDevice>},
+    {"COrmandelMouseDevice", &Create<COrmandelMouseDevice>},
+    {"COrmandelMousePadDevice", &Create<COrmandelMousePadDevice>},
+    {"CMpDevicePowerUI", &Create<CMpDevicePowerUI>},
+    {"CCircleProgressUI", &Create<CCircleProgressUI>},
 }};
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -6,6 +7,8 @@
 #include "app/CommandLine.h"
 #include "app/Program.h"
 #include "emulator/Emulation.h"
+#include "platform/pointer/IPointerSettings.h"
+#include "transport/DeviceCatalogue.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -29,7 +32,22 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "vdl-k42-warden: %s\n", error.c_str());
             return 2;
         }
+        if (!parsed.options.emulatorDumpFile.empty() &&
+            !warden::StartEmulatorDump(parsed.options.emulatorDumpFile)) {
+            std::fprintf(stderr, "vdl-k42-warden: cannot write the emulator dump to '%s'\n",
+                         parsed.options.emulatorDumpFile.c_str());
+            return 2;
+        }
+    } else if (!parsed.options.emulatorDumpFile.empty()) {
+        std::fputs("vdl-k42-warden: --emulator-dump needs --emulate\n", stderr);
+        return 2;
     }
+    // The mouse's X devices carry the catalogue's ids.
+    const auto& mouse =
+        *std::find_if(warden::kDeviceCatalogue.begin(), warden::kDeviceCatalogue.end(),
+                      [](const auto& row) { return row.deviceKind == warden::kKindMouse; });
+    warden::SetPointerSettings(warden::ChoosePointerSettings(!parsed.options.emulateKinds.empty(),
+                                                             mouse.vendorId, mouse.productId));
     // Qt must not see our options: pass only the program name.
     int qtArgc = 1;
     warden::EmulationHotPlug hotPlug;

@@ -56,10 +56,6 @@ void COrmandelKeyboardDevice::ReloadFromDevice() {
     ApplyProfile();
 }
 
-void COrmandelKeyboardDevice::ReadPowerStatus() {
-    COrmandelUSBDevice::ReadPowerStatus();
-}
-
 void COrmandelKeyboardDevice::LoadProfileFiles() {
     m_profile.SetProfilePath(ProfilePath());
     m_profile.SetDefaultPath(DefaultProfilePath());

@@ -54,7 +54,6 @@ public:
     void OnConnected() override;
     // ReadSettingsBlock, then ApplyProfile.
     void ReloadFromDevice() override;
-    void ReadPowerStatus() override;
     // Loads the profile files and takes the key list, lighting and system
     // words from them; returns 1.
     int LoadCurrentProfile() override;

@@ -8,8 +8,9 @@ namespace warden::devicefiles {
 
 namespace {
 
-// The folder name comes from the kind table, but it becomes a path
-// component: anything that could leave the user data folder is refused.
+// Folder and base names become path components: anything that could leave
+// the user data folder (a profile UUID of "../x" from a damaged profile
+// list) is refused.
 bool IsSafeComponent(std::string_view name) {
     return !name.empty() && name != "." && name != ".." &&
            name.find_first_of("/\\") == std::string_view::npos;
@@ -17,6 +18,7 @@ bool IsSafeComponent(std::string_view name) {
 
 std::filesystem::path InUserFolder(std::string_view deviceFolderName, std::string_view baseName,
                                    std::string_view extension) {
+    if (!IsSafeComponent(baseName)) return {};
     std::filesystem::path folder = UserFolder(deviceFolderName);
     if (folder.empty()) return {};
     return folder / (std::string(baseName) + std::string(extension));

@@ -16,11 +16,12 @@ std::filesystem::path DefaultProfilePath(std::string_view deviceFolderName);
 // is asked for. Empty when the device folder name is empty or unsafe (a path
 // separator, "." or "..") or when the folder cannot be created.
 std::filesystem::path UserFolder(std::string_view deviceFolderName);
-// UserFolder()/<profile base name>.Json; empty when the user folder is.
+// UserFolder()/<profile base name>.Json; empty when the user folder is or
+// the base name is unsafe (as a folder name above).
 std::filesystem::path ProfilePath(std::string_view deviceFolderName,
                                   std::string_view profileBaseName);
 // UserFolder()/<light configuration base name>.config; empty when the user
-// folder is.
+// folder is or the base name is unsafe.
 std::filesystem::path LightConfigPath(std::string_view deviceFolderName,
                                       std::string_view lightConfigBaseName);
 

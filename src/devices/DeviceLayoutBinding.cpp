@@ -1,10 +1,10 @@
 // How a device object finds its controls in its page: the key and zone
 // buttons of the device picture, and the tab layouts of the page's tabs.
 
-#include <charconv>
 #include <optional>
 
 #include "devices/COrmandelUSBDevice.h"
+#include "devices/PictureBinding.h"
 #include "platform/Text.h"
 #include "ui/controls/CTabLayoutUI.h"
 
@@ -21,25 +21,6 @@ constexpr std::string_view kKeyFunctionTabName = "device_key_function_switch";
 
 // Function tab pages.
 constexpr int kFunctionPageMain = 0;
-
-struct BindingName {
-    std::string_view prefix;  // ends with the '_'
-    size_t number;
-};
-
-// "prefix_N" split at the last '_'; N must be a whole decimal number, so a
-// name such as "key_" or "light_x" binds nothing.
-std::optional<BindingName> SplitBindingName(std::string_view name) {
-    const size_t cut = name.rfind('_');
-    if (cut == std::string_view::npos) return std::nullopt;
-    const std::string_view digits = name.substr(cut + 1);
-    size_t number = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-    if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size()) {
-        return std::nullopt;
-    }
-    return BindingName{name.substr(0, cut + 1), number};
-}
 
 void BindInto(std::vector<CControlUI*>& slots, size_t index, CControlUI* control) {
     if (index < slots.size()) slots[index] = control;

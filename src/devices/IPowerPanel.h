@@ -3,10 +3,14 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "devices/DeviceEvents.h"
 
 namespace warden {
+
+// A control that is a power panel answers GetInterface with this name.
+inline constexpr std::string_view kPowerPanelInterface = "PowerPanel";
 
 class IPowerPanel {
 public:

@@ -152,7 +152,9 @@ void LightingEngine::StepOff() {
     Fill({0, 0, 0}, 0);
 }
 
-void LightingEngine::SetRandomSource(RandomSource source) { m_random = std::move(source); }
+void LightingEngine::SetRandomSource(RandomSource source) {
+    m_random = std::move(source);
+}
 
 uint32_t LightingEngine::Random() {
     if (m_random) return m_random();

@@ -18,13 +18,13 @@
 #include <vector>
 
 #include "mainwnd/CSyncLighting.h"
+#include "platform/MessageTarget.h"
 #include "platform/WorkerThread.h"
 #include "profiles/ProfileRecords.h"
 #include "transport/CSlotTable.h"
 #include "ui/CTrayIcon.h"
-#include "platform/MessageTarget.h"
-#include "ui/WindowMessageTarget.h"
 #include "ui/WindowImplBase.h"
+#include "ui/WindowMessageTarget.h"
 
 namespace warden {
 

@@ -195,7 +195,8 @@ void CMainWnd::OnDeviceArrived(size_t index) {
             const bool preferred = PageKind(slot.deviceKind) == m_preferredKind;
             SelectEntry(position, true,
                         preferred || VisibleEntryCount() == 0 || SelectedEntry() == nullptr);
-            if (opened) entry->StartConnectTimer();
+            // While the system sleeps the device is read on resume instead.
+            if (opened && m_awake.load()) entry->StartConnectTimer();
         }
     } else if (slot.interfaceRole == kRoleNotification) {
         for (COrmandelUSBDevice* device : DevicesOfKind(slot.deviceKind)) {

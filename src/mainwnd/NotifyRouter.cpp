@@ -165,7 +165,8 @@ void CNotifyRouter::RouteMenuCommand(std::string_view item) {
     for (const MenuRow& row : MenuRoutes()) {
         if (row.item == item) {
             if (Selected() != nullptr) {
-                RunPanelAction(kMacroActionsInterface, static_cast<int>(row.action), row.index, item);
+                RunPanelAction(kMacroActionsInterface, static_cast<int>(row.action), row.index,
+                               item);
             }
             return;
         }

@@ -127,12 +127,14 @@ void Macro(R& r, M&, int) {
 
 template <P action, int index = 0>
 void Shoot(R& r, M&, int) {
-    if (Is(r, kKindMouse)) r.RunPanelAction(kShootActionsInterface, static_cast<int>(action), index);
+    if (Is(r, kKindMouse))
+        r.RunPanelAction(kShootActionsInterface, static_cast<int>(action), index);
 }
 
 template <P action>
 void ShootIndexed(R& r, M&, int index) {
-    if (Is(r, kKindMouse)) r.RunPanelAction(kShootActionsInterface, static_cast<int>(action), index);
+    if (Is(r, kKindMouse))
+        r.RunPanelAction(kShootActionsInterface, static_cast<int>(action), index);
 }
 
 void RenameProfile(R& r, M&, int) {
@@ -304,7 +306,8 @@ void ProfileCombo(R& r, M& msg, int) {
 void MacroList(R& r, M& msg, int) {
     auto* combo = dynamic_cast<CComboUI*>(msg.pSender);
     if (combo != nullptr)
-        r.RunPanelAction(kMacroActionsInterface, static_cast<int>(P::MacroShow), combo->GetCurSel());
+        r.RunPanelAction(kMacroActionsInterface, static_cast<int>(P::MacroShow),
+                         combo->GetCurSel());
 }
 
 template <int kind, S setting>

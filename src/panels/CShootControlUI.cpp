@@ -165,7 +165,7 @@ bool CShootControlUI::ImportGun(const std::filesystem::path& path) {
 
 bool CShootControlUI::ExportGun(const std::filesystem::path& path) {
     const bool exported = warden::ExportGun(m_userFolder, m_gun, path);
-    if (!exported) Message("message_text_7");
+    if (!exported) Message("shoot_export_failed");
     return exported;
 }
 

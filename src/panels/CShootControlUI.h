@@ -49,8 +49,8 @@ public:
     // The selected gun's file from the defaults, then the bullet again.
     void ResetGun();
     // The selected gun's file from / to `path`. A file that is not a gun
-    // file is refused with a message and changes nothing. False on refusal
-    // or failure.
+    // file is refused with a message and changes nothing; a failed export
+    // shows a message too. False on refusal or failure.
     bool ImportGun(const std::filesystem::path& path);
     bool ExportGun(const std::filesystem::path& path);
     // The same through the file dialog; a cancelled dialog changes nothing.

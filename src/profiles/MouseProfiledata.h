@@ -16,6 +16,10 @@ public:
     // replaces held stage j or is appended; held stages beyond the stored
     // ones stay) and returns a copy. Also refreshes the active stage.
     std::vector<DPIStageRecord> GetDPIStages();
+    // Drops the held stages, so that the next GetDPIStages holds only the
+    // stages of the entry loaded since (a three-stage profile after a
+    // seven-stage one must not keep stages 3 to 6).
+    void ForgetDPIStages() { m_stages.clear(); }
     void SetDPIStages(const std::vector<DPIStageRecord>& stages);
     // The active stage as last read or set; 0 before any.
     int GetActiveStage() const { return m_activeStage; }

@@ -18,7 +18,9 @@ struct DeviceLayoutRow {
 
 // Row order: mouse, keyboard, mousepad, headset.
 inline constexpr std::array<DeviceLayoutRow, 4> kDeviceLayouts{{
-    {6, 7, 0, -1, "XML\\DeviceXml\\mousedevice.xml", "tavix_light"},
+    // The mouse has ten assignable keys (its factory key table and default
+    // key list hold ten), so ten key buttons.
+    {6, 10, 0, -1, "XML\\DeviceXml\\mousedevice.xml", "tavix_light"},
     {126, 126, 0, -1, "XML\\DeviceXml\\keyboarddevice.xml", "tavix_light"},
     {15, 0, 0, -1, "XML\\DeviceXml\\mousepaddevice.xml", "tavix_light"},
     {13, 0, 0, -1, "XML\\DeviceXml\\hs6533device.xml", "tavix_light"},

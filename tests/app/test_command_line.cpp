@@ -28,9 +28,10 @@ TEST(CommandLine, FlagsAndScreenshotValue) {
     EXPECT_TRUE(result.options.showVersion);
     EXPECT_EQ(result.options.screenshotFile, "shot.png");
 
-    result = Parse({"--emulate", "mouse,headset"});
+    result = Parse({"--emulate", "mouse,headset", "--emulator-dump", "d.json"});
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.options.emulateKinds, "mouse,headset");
+    EXPECT_EQ(result.options.emulatorDumpFile, "d.json");
 }
 
 TEST(CommandLine, RejectsBadInputWithAReason) {

@@ -283,5 +283,15 @@ TEST(DeviceFiles, RefuseFolderNamesThatLeaveTheUserFolder) {
     EXPECT_FALSE(std::filesystem::exists(data.Path() / "escape"));
 }
 
+TEST(DeviceFiles, RefuseProfileNamesThatLeaveTheUserFolder) {
+    test::TempDir data;
+    test::ScopedEnv dataHome("XDG_DATA_HOME", data.Path().string());
+    for (std::string_view name : {"", ".", "..", "../x", "a\\b", "/etc/passwd"}) {
+        EXPECT_TRUE(devicefiles::ProfilePath("mouse", name).empty()) << name;
+        EXPECT_TRUE(devicefiles::LightConfigPath("mouse", name).empty()) << name;
+    }
+    EXPECT_FALSE(devicefiles::ProfilePath("mouse", "2026_01_01_12_00_00_000").empty());
+}
+
 }  // namespace
 }  // namespace warden

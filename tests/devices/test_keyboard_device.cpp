@@ -184,6 +184,24 @@ TEST_F(KeyboardFixture, RefusedChunkMakesTheFrameGoAgain) {
     EXPECT_TRUE(Eventually([&] { return FrameIsRed(Firmware().LastLightFrame()); }));
 }
 
+TEST_F(KeyboardFixture, UnplugStopsTheStreamAndReplugResumesIt) {
+    Connect();
+    m_device->OnConnected();
+    m_device->SetLightInfo(Word1(3), kStaticRed, 0);
+    m_device->Save();
+    ASSERT_TRUE(Eventually([&] { return FrameIsRed(Firmware().LastLightFrame()); }));
+    m_keyboard->Unplug();
+    m_device->CloseCommand();
+    m_keyboard.reset();
+
+    Plug();
+    Connect();
+    m_device->OnConnected();
+    // The profile's frame goes to the keyboard again.
+    EXPECT_TRUE(Eventually([&] { return FrameIsRed(Firmware().LastLightFrame()); }));
+    EXPECT_TRUE(m_device->IsLightingThreadRunning());
+}
+
 TEST_F(KeyboardFixture, PressFadeLightsThePressedKeysLedThenFades) {
     Connect();
     m_device->OnConnected();

@@ -91,18 +91,17 @@ protected:
         return *m_devices.back();
     }
 
-    // Lets the worker threads and the window (test host) work until `done`
-    // holds; false when it did not within a few seconds. The threads' waits
-    // are measured on the host's clock: each round that is not done moves
-    // it to the nearest of their deadlines (the window's timers fire only in
-    // AdvanceTime).
+    // Lets the discovery thread and the window work until `done` holds,
+    // moving the manual clock a millisecond at a time (the thread's waits
+    // and the window's timers run on it); false when it did not within ten
+    // simulated seconds.
     template <typename Condition>
     bool PumpUntil(Condition done) {
-        for (int i = 0; i < 600; ++i) {
+        for (int i = 0; i < 10000; ++i) {
             host.Pump();
             if (done()) return true;
-            host.Clock().AdvanceToNextDeadline();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            host.AdvanceTime(1);
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
         return false;
     }

@@ -94,12 +94,12 @@ TEST_F(DevicePagesTest, ArrivalsWhileAsleepAreHandledAndResumeReconnects) {
     ASSERT_TRUE(mouse.Replug());
     ASSERT_TRUE(PumpUntil([&] { return device->CommandChannel().IsOpen(); }));
     host.AdvanceTime(500);
-    EXPECT_EQ(device->connected, 2);
+    EXPECT_EQ(device->connected, 1);  // not read while the system sleeps
 
     m_window->SendMessage(WM_POWERBROADCAST, mainwnd::kPowerResumeAutomatic, 0);
     EXPECT_TRUE(m_window->IsAwake());
     host.AdvanceTime(500);
-    EXPECT_EQ(device->connected, 3);  // the profile goes to the device again
+    EXPECT_EQ(device->connected, 2);  // the profile goes to the device again
 }
 
 TEST_F(DevicePagesTest, ArrivalOfABadIndexOrAnUnopenableInterfaceChangesNothingLasting) {

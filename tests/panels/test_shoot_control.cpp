@@ -241,6 +241,9 @@ TEST_F(ShootControl, ImportAndExportCopyTheSelectedGun) {
     host.QueueFileDialogAnswer(std::nullopt);  // cancelled: nothing changes
     Click("shootdate_import_btn");
     EXPECT_TRUE(m_messages.empty());
+    host.QueueFileDialogAnswer((m_user.Path() / "no" / "such.shoot").string());
+    Click("shootdate_export_btn");
+    EXPECT_EQ(m_messages, std::vector<std::string>{"shoot_export_failed"});
 }
 
 // The panel against a mouse on the emulated bus.

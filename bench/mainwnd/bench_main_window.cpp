@@ -1,0 +1,134 @@
+// The main window with the real discovery thread against emulated devices:
+// how long a plugged device takes to show its page, and what the running
+// program costs while it waits hidden with a device present.
+
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "devices/COrmandelUSBDevice.h"
+#include "emulator/CVirtualDevice.h"
+#include "mainwnd/CMainWnd.h"
+#include "panels/CDeviceOptionUI.h"
+#include "platform/Clock.h"
+#include "platform/hid/EmulatedHidBackend.h"
+#include "ui/CControlFactory.h"
+#include "ui/CPaintManagerUI.h"
+#include "ui/CResourceManager.h"
+#include "ui/MessageQueue.h"
+#include "ui/testhost/TestHost.h"
+
+namespace warden {
+namespace {
+
+using WallClock = std::chrono::steady_clock;
+
+// Plug to entry shown, through the discovery thread's 100 ms passes and the
+// window's handling of the arrival. The mouse page is the device base class
+// standing in for the mouse kind.
+void BM_PlugToPageShown(benchmark::State& state) {
+    Clock& realTime = CurrentClock();
+    TestHost host;
+    // The discovery thread waits on the real clock: its 100 ms passes are
+    // part of what is measured.
+    ScopedClock realWaits(realTime);
+    auto backend = std::make_shared<EmulatedHidBackend>();
+    ScopedHidBackend scoped(backend);
+    auto* factory = CControlFactory::GetInstance();
+    factory->RegistControl("CDeviceOptionUI", [] { return new CDeviceOptionUI; });
+    factory->RegistControl("COrmandelMouseDevice", [] { return new COrmandelUSBDevice; });
+    CPaintManagerUI::SetResourcePath(std::string(WARDEN_SOURCE_DIR) + "/data/skin/");
+    CResourceManager::GetInstance().LoadResource("res.xml");
+    auto window = std::make_unique<CMainWnd>();
+    window->Create(0, "VDL-K42 WARDEN", 0x96CA0000u, 0, 0, 0, 800, 572);
+    window->GetPaintManager().UpdateLayout();
+    std::unique_ptr<CVirtualDevice> mouse;
+    const auto waitFor = [&](int visible) {
+        while (window->VisibleEntryCount() != visible) {
+            host.Pump();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    };
+    double worstMs = 0;
+    for (auto _ : state) {
+        const auto start = WallClock::now();
+        if (!mouse) {
+            mouse = CVirtualDevice::Plug(*backend, EmulatedKind::Mouse);
+        } else {
+            mouse->Replug();
+        }
+        waitFor(1);
+        const double ms =
+            std::chrono::duration<double, std::milli>(WallClock::now() - start).count();
+        worstMs = std::max(worstMs, ms);
+        state.SetIterationTime(ms / 1000.0);
+        state.PauseTiming();
+        mouse->Unplug();
+        waitFor(0);
+        state.ResumeTiming();
+    }
+    state.counters["max_ms"] = worstMs;
+    window->DestroyWindow();
+    window.reset();
+    mouse.reset();
+    host.Pump();
+    CResourceManager::GetInstance().Reset();
+    factory->UnregistControl("CDeviceOptionUI");
+    factory->UnregistControl("COrmandelMouseDevice");
+}
+BENCHMARK(BM_PlugToPageShown)->Iterations(25)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+#ifdef WARDEN_PROGRAM
+// CPU time (user + system clock ticks) of process `pid` so far.
+long CpuTicks(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; fields >> field; ++i) {
+        if (i == 14) utime = std::stol(field);
+        if (i == 15) {
+            stime = std::stol(field);
+            break;
+        }
+    }
+    return utime + stime;
+}
+
+// The program waiting hidden with an emulated mouse present, over 10 s.
+void BM_IdleCpuHiddenMouse(benchmark::State& state) {
+    for (auto _ : state) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            execl(WARDEN_PROGRAM, WARDEN_PROGRAM, "--emulate", "mouse", nullptr);
+            _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(2));  // start-up and arrival
+        const long before = CpuTicks(pid);
+        const auto start = WallClock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        const long ticks = CpuTicks(pid) - before;
+        const double seconds = std::chrono::duration<double>(WallClock::now() - start).count();
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        state.SetIterationTime(seconds);
+        state.counters["cpu_percent"] = 100.0 * static_cast<double>(ticks) /
+                                        static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
+    }
+}
+BENCHMARK(BM_IdleCpuHiddenMouse)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+#endif
+
+}  // namespace
+}  // namespace warden

@@ -1,0 +1,296 @@
+#include "devices/COrmandelMouseDevice.h"
+
+#include "devices/ChaseSteps.h"
+#include "devices/ILightPreview.h"
+#include "devices/ILightingPanel.h"
+#include "devices/MouseSettingsBlock.h"
+#include "devices/PictureBinding.h"
+#include "macros/MacroFiles.h"
+#include "platform/JsonFile.h"
+#include "platform/Text.h"
+#include "platform/Trace.h"
+
+namespace warden {
+
+namespace {
+
+constexpr std::string_view kSettingLayout = "mouse_device_seting_layout";
+constexpr std::string_view kKeyPrefix = "key_";
+constexpr std::string_view kLightPrefix = "light_";
+constexpr std::string_view kPreviewPrefix = "light_0_";
+constexpr std::string_view kLogoTip = "logo";
+
+enum MouseEffect : uint8_t {
+    kWave = 0,
+    kSpectrum = 1,
+    kBreathing = 2,
+    kStatic = 3,
+    kFlash = 4,
+    kChase = 5,
+    kBreathingFour = 6,
+    kFlashFour = 7,
+    kOff = 8,
+};
+
+// The preview colour: red in the low byte, as every preview takes it.
+void Paint(CControlUI* control, const ZoneColour& zone) {
+    if (control == nullptr || !control->IsVisible()) return;
+    auto* preview = static_cast<ILightPreview*>(control->GetInterface(kLightPreviewInterface));
+    if (preview == nullptr) return;
+    const uint32_t colour = zone.red | (uint32_t{zone.green} << 8) | (uint32_t{zone.blue} << 16);
+    preview->SetLightColor(colour, zone.level, true);
+}
+
+}  // namespace
+
+COrmandelMouseDevice::COrmandelMouseDevice() {
+    SetDeviceKind(kKindMouse);
+    m_profile.SetDeviceIndex(0);
+    m_profile.SetBuiltInEffectCount(mouseblock::kBuiltInEffects);
+    m_keyPositions.fill(kNoPosition);
+    // The chase starts from one lit place.
+    m_engine.Ripple()[0] = 1;
+}
+
+COrmandelMouseDevice::~COrmandelMouseDevice() {
+    StopLightingThread();
+    StopSyncThread();
+}
+
+std::string_view COrmandelMouseDevice::GetClass() const {
+    return "OrmandelMouseDevice";
+}
+
+void* COrmandelMouseDevice::GetInterface(std::string_view name) {
+    return name == "OrmandelMouseDevice" ? this : COrmandelUSBDevice::GetInterface(name);
+}
+
+void COrmandelMouseDevice::BindLayout() {
+    InitLayout();
+}
+
+void COrmandelMouseDevice::InitLayout() {
+    // A skin without the settings layout keeps its pictures on the page.
+    CControlUI* settings = Find(kSettingLayout);
+    ForEachPictureButton(settings != nullptr ? *settings : *this, [this](CControlUI& button) {
+        if (button.GetToolTip() == kLogoTip) m_logoButton = &button;
+        if (const auto byName = SplitBindingName(button.GetName())) {
+            BindPictureButton(button, *byName);
+        }
+        // The user data can only make a button a zone control.
+        const auto byData = SplitBindingName(button.GetUserData());
+        if (byData && EqualsNoCase(byData->prefix, kLightPrefix))
+            BindPictureButton(button, *byData);
+    });
+    SelectSettingsPage(0);
+}
+
+void COrmandelMouseDevice::BindPictureButton(CControlUI& button, const BindingName& binding) {
+    const size_t n = binding.number;
+    if (EqualsNoCase(binding.prefix, kKeyPrefix)) {
+        if (n < m_keyButtons.size()) m_keyButtons[n] = &button;
+    } else if (EqualsNoCase(binding.prefix, kLightPrefix)) {
+        if (n >= m_zoneControls.size()) return;
+        m_zoneControls[n] = &button;
+        ShowWhite(button);
+    } else if (EqualsNoCase(binding.prefix, kPreviewPrefix)) {
+        if (n < m_previewButtons.size()) {
+            m_previewButtons[n] = &button;
+        } else {
+            m_previewButtons.push_back(&button);
+        }
+        ShowWhite(button);
+        if (m_picture == nullptr) m_picture = button.GetParent();
+    }
+}
+
+int COrmandelMouseDevice::ReloadLighting() {
+    const LightInfoRecord light = m_profile.GetLightInfo();
+    m_engine.SetSettings(light);
+    if (m_effect != light.selectItem) {
+        m_effect = light.selectItem;
+        m_restartChase.store(true);
+    }
+    // The mouse draws its zone settings once per load, not every tick.
+    m_zonesPending.store(true);
+    ReplaceZoneSettings(m_profile.GetLightList());
+    m_profile.LoadLightConfig(m_profile.GetLightConfigPath());
+    {
+        ScopedLock lock(m_effectLock);
+        m_effectSteps = m_profile.GetEffectSteps();
+        m_engine.RestartCustomPlayer();
+    }
+    WakeLighting();
+    return 1;
+}
+
+void COrmandelMouseDevice::ApplyPostedLighting() {
+    if (m_restartChase.exchange(false)) {
+        m_engine.ClearReactive();
+        m_engine.Ripple()[0] = 1;
+    }
+}
+
+void COrmandelMouseDevice::RunZonePass() {
+    if (m_zonesPending.exchange(false)) COrmandelUSBDevice::RunZonePass();
+}
+
+void COrmandelMouseDevice::ShowLighting() {
+    for (size_t n = 0; n < m_previewButtons.size(); ++n) {
+        Paint(m_previewButtons[n], m_engine.Zone(n));
+    }
+    if (m_picture != nullptr && IsPreviewRefresh()) m_picture->Invalidate();
+    if (m_logoZone >= 0) Paint(m_logoButton, m_engine.Zone(static_cast<size_t>(m_logoZone)));
+    COrmandelUSBDevice::ShowLighting();
+}
+
+void COrmandelMouseDevice::StepWave() {
+    chasesteps::StepWave(m_engine, m_chaseState);
+}
+
+void COrmandelMouseDevice::StepChase() {
+    chasesteps::StepGroupChase(m_engine, m_chaseState);
+}
+
+void COrmandelMouseDevice::StepEffect() {
+    switch (m_engine.Settings().selectItem) {
+        case kWave:
+            StepWave();
+            break;
+        case kSpectrum:
+            StepSpectrum();
+            break;
+        case kBreathing:
+            StepBreathing();
+            break;
+        case kStatic:
+            StepStatic();
+            break;
+        case kFlash:
+            StepFlash();
+            break;
+        case kChase:
+            StepChase();
+            break;
+        case kBreathingFour:
+            StepBreathingFour();
+            break;
+        case kFlashFour:
+            StepFlashFour();
+            break;
+        case kOff:
+            StepOff();
+            break;
+        default:
+            break;  // custom effects play in every pass
+    }
+}
+
+bool COrmandelMouseDevice::EffectIsStill() const {
+    const uint8_t effect = m_engine.Settings().selectItem;
+    return effect == kStatic || effect == kOff;
+}
+
+bool COrmandelMouseDevice::PlaysCustomEffect() const {
+    return m_engine.Settings().selectItem >= mouseblock::kBuiltInEffects;
+}
+
+std::array<uint32_t, 3> COrmandelMouseDevice::GetLightInfo() const {
+    const LightInfoRecord light = m_engine.Settings();
+    return {light.Word1(), light.Word2(), light.Word3()};
+}
+
+void COrmandelMouseDevice::SetLightInfo(uint32_t word1, uint32_t word2, uint32_t word3) {
+    COrmandelUSBDevice::SetLightInfo(word1, word2, word3);
+    m_profile.SetLightInfo(word1, word2, word3);
+}
+
+// --- Profile files ---------------------------------------------------------------
+
+void COrmandelMouseDevice::LoadProfileFiles() {
+    m_profile.SetDefaultPath(DefaultProfilePath());
+    const std::filesystem::path profile = ProfilePath();
+    m_profileRefused = profile.empty();
+    if (m_profileRefused) {
+        Trace("mouse: profile name \"%s\" refused\n", m_profileBaseName.c_str());
+    } else {
+        m_profile.SetProfilePath(profile);
+    }
+    m_profile.SetLightConfigPath(LightConfigPath());
+    m_profile.LoadLightConfig(m_profile.GetLightConfigPath());
+}
+
+void COrmandelMouseDevice::TakeLoadedProfile() {
+    m_keyList = m_profile.GetKeyList();
+    ReloadLighting();
+    m_stages = m_profile.GetDPIStages();
+    m_systemWords = m_profile.GetSystemStages();
+}
+
+int COrmandelMouseDevice::LoadCurrentProfile() {
+    LoadProfileFiles();
+    if (m_profileRefused) return 0;
+    m_profile.ForgetDPIStages();
+    m_profile.LoadProfile(m_profile.GetProfilePath());
+    TakeLoadedProfile();
+    return 1;
+}
+
+void COrmandelMouseDevice::RestoreDefaults() {
+    m_profile.SetDefaultPath(DefaultProfilePath());
+    m_profile.ForgetDPIStages();
+    m_profile.LoadProfile(m_profile.GetDefaultPath());
+    TakeLoadedProfile();
+    Save();
+    ApplyProfile();
+}
+
+std::string COrmandelMouseDevice::GetProfileFile() {
+    return m_profileRefused ? std::string{} : m_profile.GetProfilePath().string();
+}
+
+void COrmandelMouseDevice::Save() {
+    if (m_profileRefused) {
+        Trace("mouse: refused profile not saved\n");
+        return;
+    }
+    m_profile.Save();
+}
+
+void COrmandelMouseDevice::SetPageType(int type) {
+    COrmandelUSBDevice::SetPageType(type);
+    m_profile.SetDeviceIndex(0);
+}
+
+void COrmandelMouseDevice::LoadPanelLists() {
+    const std::filesystem::path folder = UserFolder();
+    m_macroList = folder.empty() ? Json::Value() : ReadJsonValue(folder / "macro.config");
+    m_macroNames.clear();
+    for (const MacroListEntry& entry : MacroListEntries(m_macroList)) {
+        m_macroNames.push_back(entry.name);
+    }
+    m_defaultLightList = ReadJsonValue(DefaultFolder() / "default_light.json");
+    m_lightConfig = ReadJsonValue(LightConfigPath());
+    if (auto* panel = LightingPanel()) panel->FillEffectLists(m_defaultLightList, m_lightConfig);
+}
+
+ILightingPanel* COrmandelMouseDevice::LightingPanel() {
+    CControlUI* panel = GetLightingPanel();
+    return panel ? static_cast<ILightingPanel*>(panel->GetInterface(kLightingPanelInterface))
+                 : nullptr;
+}
+
+void COrmandelMouseDevice::SetPageTab(int tab) {
+    COrmandelUSBDevice::SetPageTab(tab);
+    if (CControlUI* hint = Find("device_tishi_info")) hint->SetVisible(false);
+}
+
+CControlUI* COrmandelMouseDevice::Find(std::string_view name) {
+    return FindNamedControl(*this, name);
+}
+
+CControlUI* COrmandelMouseDevice::Find(std::string_view prefix, int index) {
+    return Find(std::string(prefix) + std::to_string(index));
+}
+
+}  // namespace warden

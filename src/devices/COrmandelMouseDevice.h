@@ -1,0 +1,181 @@
+#pragma once
+// The mouse (kind 2, and 6 behind a wireless receiver): DPI stages, polling
+// rate, key assignments, lighting, macros and shooting patterns kept in the
+// profile, shown on the mouse page and written to the mouse; the desktop's
+// pointer settings kept with each profile. The mouse runs its lighting
+// itself; the program only previews it.
+//
+// Operations run on the UI thread; the lighting thread computes the preview.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "devices/COrmandelUSBDevice.h"
+#include "devices/ChaseSteps.h"
+#include "devices/PictureBinding.h"
+#include "profiles/MouseProfiledata.h"
+
+namespace warden {
+
+class ILightingPanel;
+class COptionUI;
+class CSliderUI;
+
+class COrmandelMouseDevice : public COrmandelUSBDevice {
+public:
+    static constexpr int kNoPosition = 126;
+    static constexpr int kStageRows = 7;
+    static constexpr size_t kKeyTableBytes = 512;
+
+    COrmandelMouseDevice();
+    ~COrmandelMouseDevice() override;
+
+    std::string_view GetClass() const override;
+    void* GetInterface(std::string_view name) override;
+
+    // --- Device interface ------------------------------------------------------
+    void BindLayout() override;
+    // Light, zone settings (drawn once), light configuration and custom
+    // steps from the profile. Returns 1.
+    int ReloadLighting() override;
+    // Preview buttons and logo button, then the zone controls.
+    void ShowLighting() override;
+    void OnConnected() override;
+    void ReloadFromDevice() override;
+    // 1, or 0 when the selected profile's name is refused.
+    int LoadCurrentProfile() override;
+    void ApplyProfile() override;
+    void CheckMacroAssignments() override;
+    void RestoreDefaults() override;
+    // Writes the key table with `list` over the factory positions. Returns 1
+    // when written or the channel is closed; 0 when the key table was never
+    // read (it would zero every button: refused), the wireless link is down
+    // or the information block is not read; else the failing result.
+    int SendKeyAssignments(int index, const std::vector<KeyAssignmentRecord>& list) override;
+    int SendKeys(int index) override;
+    // The macro image: 0 stored or nothing to do, n > 0 when n events too
+    // many for the memory (nothing sent), -1 when the mouse did not take it.
+    int WriteMacros() override;
+    // The 85-byte block at profile number x 128 with `value` as byte 0.
+    // Returns 1 when written or the channel is closed, otherwise the failing
+    // result (see RunConfigTransaction), -201 for a profile number past the
+    // address space.
+    int Send(int profileNumber, int value, int reserved, int screenWidth,
+             int screenHeight) override;
+    void LoadPanelLists() override;
+    void SetPageTab(int tab) override;
+    void LoadProfileFiles() override;
+    std::string GetProfileFile() override;
+    void Save() override;
+    void SetPageType(int type) override;
+    void SetLightInfo(uint32_t word1, uint32_t word2, uint32_t word3) override;
+    void SelectKey(int key) override;
+
+    // --- Mouse operations ------------------------------------------------------
+    void InitLayout();
+    std::array<uint32_t, 3> GetLightInfo() const;
+    void StepWave();
+    void StepChase();
+
+    // Reads the key layout at connection: information block, key table and
+    // the position of each of the ten keys (126: not on this mouse).
+    void ReadKeyLayout();
+    // Reads the active slot's block back into the light settings and the
+    // active stage, and saves. Returns 1 when taken; otherwise nothing
+    // changes: the failing read's result, or 0 for a closed channel, a
+    // wireless link down, slot 0xFF or a block out of range (traced).
+    int ReadSettingsBlock();
+    // The shooting patterns; results as WriteMacros, without the capacity.
+    int WriteShootPatterns();
+
+    // A user's change of a stage's check box: shown, stored, saved, sent.
+    // The last checked stage cannot be unchecked (its box is disabled).
+    void SetStageEnabled(int stage, bool enabled);
+    bool IsStageEnabled(int stage);
+    // A user's move of a stage slider (position kept within 0..73): shown
+    // with its resolution, stored as the stage's X value, saved, sent.
+    void SetStageSlider(int stage, int position);
+    int GetStageSlider(int stage);
+    // The stage's typed resolution, raised to the mouse's lowest and capped
+    // at 10000; 0 when the edit box does not exist.
+    int GetStageEdit(int stage);
+    // The typed resolution confirmed: handled as a slider move.
+    void ConfirmStageEdit(int stage);
+    // A user's choice of polling option `index` (0..4): shown, stored,
+    // saved, sent.
+    void SelectPollingRate(int index);
+    std::vector<DPIStageRecord> GetDPIStageList() const { return m_stages; }
+    void SetDPIStageList(const std::vector<DPIStageRecord>& list);
+    std::array<uint32_t, 3> GetSystemWords() const { return m_systemWords; }
+    void SetSystemWords(uint32_t word1, uint32_t word2, uint32_t word3);
+    // The pointer controls moved: stored in the system words, saved and
+    // applied to the desktop at once.
+    void SetPointerSpeed(int slider);
+    void SetPointerPrecision(bool on);
+    void SetWheelLines(int slider);
+    void SetScrollsPage(bool on);
+    void SetDoubleClickSpeed(int slider);
+    void SelectSettingsPage(int index);
+    // Rebuilds "device_setkeyinfo_list" and the key buttons' tool tips.
+    void RefreshKeyFunctionList();
+
+    // --- State for the panels and tests -----------------------------------------
+    const std::vector<KeyAssignmentRecord>& GetKeyList() const { return m_keyList; }
+    void SetKeyList(const std::vector<KeyAssignmentRecord>& list);
+    int KeyPosition(int key) const { return m_keyPositions[static_cast<size_t>(key)]; }
+    bool IsKeyTableRead() const { return m_keyTableRead; }
+    CMouseProfiledata& Profile() { return m_profile; }
+    const std::vector<CControlUI*>& GetPreviewButtons() const { return m_previewButtons; }
+    void SetLogoZone(int zone) { m_logoZone = zone; }
+
+protected:
+    void StepEffect() override;
+    bool EffectIsStill() const override;
+    bool PlaysCustomEffect() const override;
+    void RunZonePass() override;
+    void ApplyPostedLighting() override;
+
+private:
+    ILightingPanel* LightingPanel();
+    void BindPictureButton(CControlUI& button, const BindingName& binding);
+    CControlUI* Find(std::string_view name);
+    CControlUI* Find(std::string_view prefix, int index);
+    CSliderUI* Slider(std::string_view name);
+    CSliderUI* Slider(std::string_view prefix, int index);
+    COptionUI* Option(std::string_view name);
+    // Display only (profile loads and read-backs).
+    void ShowStageEnabled(int stage, bool enabled);
+    void ShowStageSlider(int stage, int position);
+    void ShowPollingRate(int index);
+    void ShowPointerControls();
+    void ApplyPointerSettings();
+    // The stage list to the profile, saved, sent.
+    void StoreStages();
+    void StoreSystemWords();
+    void TakeLoadedProfile();
+    int SendCurrent();
+
+    CMouseProfiledata m_profile;
+    bool m_profileRefused = false;
+    std::array<uint8_t, kKeyTableBytes> m_keyTable{};
+    bool m_keyTableRead = false;
+    std::array<int, 10> m_keyPositions{};
+    std::vector<KeyAssignmentRecord> m_keyList;
+    std::vector<DPIStageRecord> m_stages;
+    std::array<uint32_t, 3> m_systemWords{};
+    std::vector<CControlUI*> m_previewButtons;
+    CControlUI* m_picture = nullptr;
+    CControlUI* m_logoButton = nullptr;
+    int m_logoZone = -1;
+    ChaseState m_chaseState;
+    int m_effect = -1;  // the effect the reactive state was seeded for
+    std::atomic<bool> m_restartChase{false};
+    std::atomic<bool> m_zonesPending{false};
+    std::vector<std::string> m_macroNames;
+};
+
+}  // namespace warden

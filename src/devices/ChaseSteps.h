@@ -1,0 +1,43 @@
+#pragma once
+// The preview steps of the mouse, mousepad and headset: the chases that run
+// a lit place of the ripple row through groups of zones, and the wave.
+// They work on a device's LightingEngine with a small state of their own;
+// lighting thread only.
+
+#include <cstdint>
+
+#include "devices/LightingEngine.h"
+
+namespace warden {
+
+struct ChaseState {
+    uint8_t phase = 0;
+    uint8_t chaseCounter = 0;  // 0..2, shared by both chases
+};
+
+namespace chasesteps {
+
+inline constexpr uint8_t kWheelLength = 192;
+inline constexpr uint8_t kPairCount = 7;
+// The zone pairs of StepChasePairs, which light together.
+inline constexpr uint8_t kPairs[kPairCount][2] = {{1, 14}, {2, 13}, {3, 12}, {4, 11},
+                                                  {5, 10}, {6, 9},  {7, 8}};
+
+// Intensity 255 for each zone below the zone count (and the 23 places of
+// the ripple row) whose ripple byte is set.
+void LightPressedZones(LightingEngine& engine);
+
+// Effect 7: a lit place runs through the first 8 ripple places, lighting
+// the zone pairs, which then fade; colours from the wheel when colourful.
+void StepChasePairs(LightingEngine& engine, ChaseState& state);
+// Effect 6: the same over all 23 ripple places and every zone.
+void StepChaseAll(LightingEngine& engine, ChaseState& state);
+// The mouse's effect 5: the lit place runs through the 23 ripple places;
+// while it is at place g below 9, zone group g lights and then fades.
+void StepGroupChase(LightingEngine& engine, ChaseState& state);
+// Effect 0: with MultiColor the colour wheel runs along the zones, 7
+// entries apart; without, the light colour at the levels of the wave curve.
+void StepWave(LightingEngine& engine, ChaseState& state);
+
+}  // namespace chasesteps
+}  // namespace warden

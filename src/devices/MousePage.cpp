@@ -1,0 +1,341 @@
+// The mouse page: DPI stages, polling rate, pointer settings, the key
+// function list and the settings pages.
+
+#include <algorithm>
+
+#include "devices/COrmandelMouseDevice.h"
+#include "devices/ILightingPanel.h"
+#include "devices/KeyFunctionNames.h"
+#include "devices/MouseSettingsBlock.h"
+#include "platform/Trace.h"
+#include "platform/pointer/IPointerSettings.h"
+#include "platform/pointer/PointerFormulas.h"
+#include "profiles/KeyCodeTables.h"
+#include "ui/CResourceManager.h"
+#include "ui/controls/CEditUI.h"
+#include "ui/controls/CLabelUI.h"
+#include "ui/controls/CListElementUI.h"
+#include "ui/controls/CListUI.h"
+#include "ui/controls/COptionUI.h"
+#include "ui/controls/CSliderUI.h"
+#include "ui/controls/CTabLayoutUI.h"
+
+namespace warden {
+
+namespace {
+
+constexpr uint8_t kMacroKind = 0x70;
+constexpr uint8_t kMacroLoopKind = 0x71;
+constexpr uint8_t kGunKind = 0x72;
+constexpr int kGunCount = 4;
+constexpr int kKeyRowHeight = 25;
+constexpr Color kKeyNameColour = 0xFFFFFFFF;
+constexpr Color kFunctionColour = 0xFF0099FF;
+
+std::string Text(std::string_view key) {
+    return CResourceManager::GetInstance().GetText(key);
+}
+
+// A row of the key function list: the key's name and its function.
+CListContainerElementUI* MakeKeyRow() {
+    auto* row = new CListContainerElementUI;
+    row->SetFixedHeight(kKeyRowHeight);
+    auto* name = new CLabelUI;
+    name->SetFixedWidth(200);
+    name->SetTextColor(kKeyNameColour);
+    auto* function = new CLabelUI;
+    function->SetFixedWidth(180);
+    function->SetTextColor(kFunctionColour);
+    row->Add(name);
+    row->Add(function);
+    row->SetVisible(false);
+    row->SetEnabled(false);
+    return row;
+}
+
+}  // namespace
+
+CSliderUI* COrmandelMouseDevice::Slider(std::string_view name) {
+    CControlUI* control = Find(name);
+    return control ? static_cast<CSliderUI*>(control->GetInterface("Slider")) : nullptr;
+}
+
+CSliderUI* COrmandelMouseDevice::Slider(std::string_view prefix, int index) {
+    return Slider(std::string(prefix) + std::to_string(index));
+}
+
+COptionUI* COrmandelMouseDevice::Option(std::string_view name) {
+    CControlUI* control = Find(name);
+    return control ? static_cast<COptionUI*>(control->GetInterface("Option")) : nullptr;
+}
+
+// --- Showing the profile -------------------------------------------------------
+
+void COrmandelMouseDevice::ApplyProfile() {
+    LoadPanelLists();
+    RefreshKeyFunctionList();
+    if (ILightingPanel* panel = LightingPanel()) {
+        const auto words = GetLightInfo();
+        panel->SetLightWords(words[0], words[1], words[2]);
+    }
+    for (size_t i = 0; i < m_stages.size() && i < kStageRows; ++i) {
+        ShowStageEnabled(static_cast<int>(i), true);
+        ShowStageSlider(static_cast<int>(i), m_stages[i].dpiX);
+    }
+    ShowPointerControls();
+    ApplyPointerSettings();
+    ShowPollingRate(HighHalf(m_systemWords[2]));
+}
+
+void COrmandelMouseDevice::ShowPointerControls() {
+    if (CSliderUI* speed = Slider("pointer_speed_slider"))
+        speed->SetValue(HighHalf(m_systemWords[0]));
+    if (COptionUI* precision = Option("pointer_precision_check")) {
+        precision->Selected(LowHalf(m_systemWords[1]) == 1, false);
+    }
+    if (CSliderUI* click = Slider("double_click_slider"))
+        click->SetValue(LowHalf(m_systemWords[0]));
+    if (COptionUI* page = Option("scrolls_page_check")) {
+        page->Selected(HighHalf(m_systemWords[1]) != 0, false);
+    }
+    if (CSliderUI* wheel = Slider("scroll_speed_slider"))
+        wheel->SetValue(LowHalf(m_systemWords[2]));
+}
+
+void COrmandelMouseDevice::ApplyPointerSettings() {
+    IPointerSettings& pointer = PointerSettings();
+    const uint16_t precision = LowHalf(m_systemWords[1]);
+    if (precision <= 1) pointer.SetPointerPrecision(precision == 1);
+    pointer.SetPointerSpeed(pointer::SpeedFromSlider(HighHalf(m_systemWords[0])));
+    const CSliderUI* click = Slider("double_click_slider");
+    const int clickMax = click ? click->GetMaxValue() : 10;
+    pointer.SetDoubleClickTime(pointer::DoubleClickMs(LowHalf(m_systemWords[0]), clickMax));
+    pointer.SetWheelLines(
+        pointer::WheelLines(HighHalf(m_systemWords[1]) != 0, LowHalf(m_systemWords[2])));
+}
+
+// --- DPI stages ------------------------------------------------------------------
+
+void COrmandelMouseDevice::ShowStageEnabled(int stage, bool enabled) {
+    if (stage < 0 || stage >= kStageRows) return;
+    if (CControlUI* row = Find("DPI_layout_", stage)) row->SetEnabled(enabled);
+    COptionUI* box = Option("DPI_enable_check_" + std::to_string(stage));
+    if (box != nullptr) box->Selected(enabled, false);
+    std::vector<COptionUI*> boxes;
+    for (int i = 0; i < kStageRows; ++i) {
+        if (COptionUI* other = Option("DPI_enable_check_" + std::to_string(i)))
+            boxes.push_back(other);
+    }
+    if (enabled) {
+        for (COptionUI* other : boxes) other->SetEnabled(true);
+        return;
+    }
+    // The last checked stage cannot be switched off.
+    const auto checked =
+        std::count_if(boxes.begin(), boxes.end(), [](COptionUI* b) { return b->IsSelected(); });
+    if (checked != 1) return;
+    for (COptionUI* other : boxes) {
+        if (other->IsSelected()) other->SetEnabled(false);
+    }
+}
+
+void COrmandelMouseDevice::SetStageEnabled(int stage, bool enabled) {
+    if (stage < 0 || stage >= kStageRows) return;
+    ShowStageEnabled(stage, enabled);
+    if (static_cast<size_t>(stage) < m_stages.size()) {
+        m_stages[static_cast<size_t>(stage)].enable = enabled ? 1 : 0;
+    }
+    StoreStages();
+}
+
+bool COrmandelMouseDevice::IsStageEnabled(int stage) {
+    COptionUI* box = Option("DPI_enable_check_" + std::to_string(stage));
+    return box != nullptr && box->IsSelected();
+}
+
+void COrmandelMouseDevice::ShowStageSlider(int stage, int position) {
+    if (stage < 0 || stage >= kStageRows) return;
+    const int p = std::clamp(position, 0, mouseblock::kMaxPosition);
+    const bool active = stage == m_profile.GetActiveStage();
+    if (CSliderUI* slider = Slider("DPI_slider_", stage)) {
+        slider->SetValue(p);
+        slider->SetBkImage(active ? "Control/SliderBar_BK3.png" : "Control/SliderBar_BK1.png");
+        slider->SetThumbImage(active ? "Control/SliderBar2_Thumb.png"
+                                     : "Control/SliderBar1_Thumb.png");
+    }
+    if (CControlUI* edit = Find("DPI_edit_", stage)) {
+        edit->SetText(std::to_string(mouseblock::DpiOfPosition(p, m_deviceInfo.DpiStep())));
+    }
+}
+
+void COrmandelMouseDevice::SetStageSlider(int stage, int position) {
+    if (stage < 0 || stage >= kStageRows) return;
+    const int p = std::clamp(position, 0, mouseblock::kMaxPosition);
+    ShowStageSlider(stage, p);
+    while (m_stages.size() <= static_cast<size_t>(stage)) m_stages.push_back({1, 0, 0});
+    m_stages[static_cast<size_t>(stage)].dpiX = static_cast<uint16_t>(p);
+    StoreStages();
+}
+
+int COrmandelMouseDevice::GetStageSlider(int stage) {
+    CSliderUI* slider = Slider("DPI_slider_", stage);
+    return slider ? slider->GetValue() : 0;
+}
+
+int COrmandelMouseDevice::GetStageEdit(int stage) {
+    CControlUI* edit = Find("DPI_edit_", stage);
+    if (edit == nullptr) return 0;
+    return mouseblock::ParseDpiText(edit->GetText(), m_deviceInfo.LowestDpi());
+}
+
+void COrmandelMouseDevice::ConfirmStageEdit(int stage) {
+    if (Find("DPI_edit_", stage) == nullptr) return;
+    SetStageSlider(stage, mouseblock::PositionOfDpi(GetStageEdit(stage)));
+}
+
+void COrmandelMouseDevice::SetDPIStageList(const std::vector<DPIStageRecord>& list) {
+    m_stages = list;
+}
+
+void COrmandelMouseDevice::StoreStages() {
+    m_profile.SetDPIStages(m_stages);
+    Save();
+    SendCurrent();
+}
+
+// --- Polling rate and system words ----------------------------------------------
+
+void COrmandelMouseDevice::ShowPollingRate(int index) {
+    const int shown = mouseblock::PollingOption(index);
+    for (int i = 0; i < mouseblock::kPollingOptions; ++i) {
+        if (COptionUI* option = Option("polling_rate_option_" + std::to_string(i))) {
+            option->Selected(i == shown, false);
+        }
+    }
+}
+
+void COrmandelMouseDevice::SelectPollingRate(int index) {
+    const int shown = mouseblock::PollingOption(index);
+    ShowPollingRate(shown);
+    m_systemWords[2] = PackHalves(LowHalf(m_systemWords[2]), static_cast<uint32_t>(shown));
+    StoreSystemWords();
+    SendCurrent();
+}
+
+void COrmandelMouseDevice::SetSystemWords(uint32_t word1, uint32_t word2, uint32_t word3) {
+    m_systemWords = {word1, word2, word3};
+    m_profile.SetSystemStages(word1, word2, word3);
+}
+
+void COrmandelMouseDevice::StoreSystemWords() {
+    m_profile.SetSystemStages(m_systemWords[0], m_systemWords[1], m_systemWords[2]);
+    Save();
+}
+
+void COrmandelMouseDevice::SetPointerSpeed(int slider) {
+    m_systemWords[0] = PackHalves(LowHalf(m_systemWords[0]), static_cast<uint32_t>(slider));
+    StoreSystemWords();
+    PointerSettings().SetPointerSpeed(pointer::SpeedFromSlider(slider));
+}
+
+void COrmandelMouseDevice::SetPointerPrecision(bool on) {
+    m_systemWords[1] = PackHalves(on ? 1 : 0, HighHalf(m_systemWords[1]));
+    StoreSystemWords();
+    PointerSettings().SetPointerPrecision(on);
+}
+
+void COrmandelMouseDevice::SetWheelLines(int slider) {
+    // Moving the wheel slider leaves page scrolling.
+    m_systemWords[1] = PackHalves(LowHalf(m_systemWords[1]), 0);
+    m_systemWords[2] = PackHalves(static_cast<uint32_t>(slider), HighHalf(m_systemWords[2]));
+    if (COptionUI* page = Option("scrolls_page_check")) page->Selected(false, false);
+    StoreSystemWords();
+    PointerSettings().SetWheelLines(pointer::WheelLines(false, slider));
+}
+
+void COrmandelMouseDevice::SetScrollsPage(bool on) {
+    m_systemWords[1] = PackHalves(LowHalf(m_systemWords[1]), on ? 1 : 0);
+    StoreSystemWords();
+    PointerSettings().SetWheelLines(pointer::WheelLines(on, LowHalf(m_systemWords[2])));
+}
+
+void COrmandelMouseDevice::SetDoubleClickSpeed(int slider) {
+    m_systemWords[0] = PackHalves(static_cast<uint32_t>(slider), HighHalf(m_systemWords[0]));
+    StoreSystemWords();
+    const CSliderUI* click = Slider("double_click_slider");
+    PointerSettings().SetDoubleClickTime(
+        pointer::DoubleClickMs(slider, click ? click->GetMaxValue() : 10));
+}
+
+void COrmandelMouseDevice::SelectSettingsPage(int index) {
+    if (CControlUI* control = Find("mouse_device_seting_layout")) {
+        if (auto* tabs = static_cast<CTabLayoutUI*>(control->GetInterface("TabLayout"))) {
+            tabs->SelectItem(index >= 0 && index < tabs->GetCount() ? index : 0);
+        }
+    }
+    CControlUI* options = Find("mouse_option_layout");
+    if (options == nullptr) return;
+    const std::string chosen = "mouse_device_seting_option_" + std::to_string(index);
+    options->ForEach([&](CControlUI* control) {
+        if (auto* option = static_cast<COptionUI*>(control->GetInterface("Option"))) {
+            option->Selected(control->GetName() == chosen, false);
+        }
+        return false;
+    });
+}
+
+// --- Keys -----------------------------------------------------------------------
+
+void COrmandelMouseDevice::SetKeyList(const std::vector<KeyAssignmentRecord>& list) {
+    m_keyList = list;
+    m_profile.SetKeyList(list);
+}
+
+void COrmandelMouseDevice::SelectKey(int key) {
+    COrmandelUSBDevice::SelectKey(key);
+}
+
+void COrmandelMouseDevice::CheckMacroAssignments() {
+    LoadPanelLists();
+    bool changed = false;
+    for (KeyAssignmentRecord& key : m_keyList) {
+        if ((key.kind == kMacroKind || key.kind == kMacroLoopKind) &&
+            key.high >= m_macroNames.size()) {
+            key.kind = key.defaultKind;
+            key.high = key.defaultHigh;
+            key.low = key.defaultLow;
+            changed = true;
+        }
+    }
+    if (!changed) return;
+    m_profile.SetKeyList(m_keyList);
+    RefreshKeyFunctionList();
+}
+
+void COrmandelMouseDevice::RefreshKeyFunctionList() {
+    CControlUI* control = Find("device_setkeyinfo_list");
+    auto* list = control ? static_cast<CListUI*>(control->GetInterface("List")) : nullptr;
+    if (list != nullptr) list->RemoveAll();
+    for (size_t i = 0; i < m_keyList.size(); ++i) {
+        const KeyAssignmentRecord& key = m_keyList[i];
+        std::optional<std::string> function;
+        if (key.kind == kGunKind && key.high < kGunCount) {
+            function = Text("gun_" + std::to_string(key.high + 1) + "_txt");
+        } else {
+            function = KeyFunctionName({key.kind, key.high, key.low}, m_macroNames, &Text);
+        }
+        CControlUI* button = i < m_keyButtons.size() ? m_keyButtons[i] : nullptr;
+        if (!function || button == nullptr) continue;
+        const std::string title =
+            i < kMouseFactoryKeys.size() ? Text(kMouseFactoryKeys[i].name) : "";
+        button->SetToolTip(title + "\n" + *function);
+        if (list == nullptr) continue;
+        while (list->GetCount() <= static_cast<int>(i)) list->Add(MakeKeyRow());
+        auto* row = static_cast<CContainerUI*>(list->GetItemAt(static_cast<int>(i)));
+        row->GetItemAt(0)->SetText(title);
+        row->GetItemAt(1)->SetText(*function);
+        row->SetVisible(button->IsVisible());
+    }
+}
+
+}  // namespace warden
