@@ -118,6 +118,8 @@ void StopEmulation() {
     session.typist.reset();
     session.devices.clear();
     session.backend.reset();
+    // The ids StartEmulation gave the kinds go with the devices.
+    DeviceIdOverrides::Clear();
 }
 
 bool IsEmulating() {

@@ -21,8 +21,8 @@ bool StartEmulation(std::string_view kinds, std::string* error);
 // Returns false when no emulation runs or the first write fails.
 bool StartEmulatorDump(const std::filesystem::path& file);
 
-// Unplugs the virtual devices and restores the real backend. Safe to call
-// when no emulation runs.
+// Unplugs the virtual devices, forgets the USB id overrides and restores the
+// real backend. Safe to call when no emulation runs.
 void StopEmulation();
 
 bool IsEmulating();
