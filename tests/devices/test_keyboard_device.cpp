@@ -269,6 +269,15 @@ TEST_F(KeyboardFixture, LightSettingsCrossThreadsAsWholeRecords) {
     // Two static colours whose bytes would mix if a step saw half a change.
     const uint32_t wordA = 0x03020100u;  // red 1, green 2, blue 3
     const uint32_t wordB = 0x06050400u;  // red 4, green 5, blue 6
+    // The effect the device reported at connection shows until the lighting
+    // thread takes the first change; start from a static colour on every key.
+    m_device->SetLightInfo(Word1(3), wordB, 0);
+    ASSERT_TRUE(Eventually([&] {
+        for (int key : {0, 63, 125}) {
+            if ((m_device->GetZoneColour(key) & 0xFFFFFFu) != 0x060504u) return false;
+        }
+        return true;
+    }));
     for (int round = 0; round < 400; ++round) {
         m_device->SetLightInfo(Word1(3), round % 2 ? wordA : wordB, 0);
         for (int key : {0, 63, 125}) {
