@@ -129,10 +129,12 @@ TEST_F(DevicePagesTest, PreviewRunsOnlyWhileTheWindowShowsTheSelectedPage) {
     // Shown by the arrival: the 5 ms preview runs.
     EXPECT_TRUE(m_window->IsVisible());
     EXPECT_TRUE(entry->IsPreviewRunning());
-    m_window->ShowWindow(false, false);
-    // The discovery thread may still be delivering the arrival's other
-    // collections; the preview must stop once the window is hidden.
-    EXPECT_TRUE(PumpUntil([&] { return !entry->IsPreviewRunning(); }));
+    // A late arrival of the device's other collections raises the window
+    // again, as arrivals do; hide it until the preview has stopped.
+    EXPECT_TRUE(PumpUntil([&] {
+        if (m_window->IsVisible()) m_window->ShowWindow(false, false);
+        return !entry->IsPreviewRunning();
+    }));
     const size_t timers = host.ActiveTimers();
     host.AdvanceTime(100);
     EXPECT_EQ(host.ActiveTimers(), timers);
