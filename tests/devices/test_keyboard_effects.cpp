@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -71,7 +72,10 @@ TEST_F(KeyboardEffectsTest, TrailLightsThePathInOrderThenOneDarkStep) {
 TEST_F(KeyboardEffectsTest, TrailWithoutFxRunsBackwards) {
     Select(KeyboardEffect::Trail, {.light = 4, .fx = 0});
     m_effects.Step();
-    EXPECT_EQ(Intensities()[lighting::kTrailPath[125]], 0) << "entry 125 holds no key";
+    ASSERT_EQ(lighting::kTrailPath[125], lighting::kNoKey);
+    const auto first = Intensities();
+    EXPECT_TRUE(std::all_of(first.begin(), first.end(), [](uint8_t level) { return level == 0; }))
+        << "entry 125 holds no key, so the first step lights nothing";
     for (int i = 0; i < 16; ++i) m_effects.Step();
     EXPECT_GT(Intensities()[lighting::kTrailPath[109]], 0);
 }
