@@ -18,9 +18,15 @@
 
 namespace warden::test {
 
-// The keyboard with its protected hooks in reach of the tests.
+// The keyboard with its protected hooks in reach of the tests. As the most
+// derived class it stops the threads before any destructor rewrites the
+// object's virtual table under a running lighting pass.
 class TestKeyboard : public COrmandelKeyboardDevice {
 public:
+    ~TestKeyboard() override {
+        StopLightingThread();
+        StopSyncThread();
+    }
     using COrmandelKeyboardDevice::OnDeviceKeyEvent;
 };
 
