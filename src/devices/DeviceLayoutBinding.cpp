@@ -13,8 +13,6 @@ namespace warden {
 
 namespace {
 
-constexpr std::string_view kSelectPanelClass = "SelectPanel";
-constexpr std::string_view kKeyButtonClass = "DeviceKeyButton";
 constexpr std::string_view kKeyPrefix = "key_";
 constexpr std::string_view kLightPrefix = "light_";
 constexpr std::string_view kFunctionTabName = "device_function_switch";

@@ -9,8 +9,6 @@ namespace warden {
 
 namespace {
 
-constexpr std::string_view kSelectPanelClass = "SelectPanel";
-constexpr std::string_view kKeyButtonClass = "DeviceKeyButton";
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kFullLevel = 255;
 

@@ -11,6 +11,9 @@ namespace warden {
 
 class CControlUI;
 
+inline constexpr std::string_view kSelectPanelClass = "SelectPanel";
+inline constexpr std::string_view kKeyButtonClass = "DeviceKeyButton";
+
 struct BindingName {
     std::string_view prefix;  // up to and including the last '_'
     size_t number;
