@@ -18,7 +18,9 @@ if(WARDEN_TSAN)
     add_link_options(-fsanitize=thread)
 endif()
 if(WARDEN_BUILD_FUZZ)
-    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined)
+    # Optimised as libFuzzer advises (assertions stay on in a Debug tree):
+    # unoptimised, the profile fuzzers run at half the speed.
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -O1 -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
 endif()
 

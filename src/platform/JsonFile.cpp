@@ -242,7 +242,8 @@ std::string readjsonFile(const fs::path& path) {
 bool ParseJsonText(const std::string& text, Json::Value& out) {
     out = Json::Value();
     try {
-        const auto reader = MakeReader();
+        // One reader per thread: each new one builds its settings anew.
+        thread_local const auto reader = MakeReader();
         std::string errors;
         Json::Value parsed;
         if (!reader->parse(text.data(), text.data() + text.size(), &parsed, &errors)) return false;
