@@ -10,6 +10,8 @@
 #include "profiles/ProfileStoreFixture.h"
 #include "support/TempDir.h"
 #include "ui/controls/CComboUI.h"
+#include "ui/controls/COptionUI.h"
+#include "ui/controls/CTabLayoutUI.h"
 #include "ui/testhost/RecordingPainter.h"
 #include "widgets/CMsgWnd.h"
 
@@ -99,6 +101,28 @@ TEST_F(ProfileCommandsTest, TheMousePageShowsProfile1AndTheMouseTabs) {
     }
 }
 
+// The strip's tabs switch the page, and a tab chosen on one page leaves the
+// other pages' tabs as they were.
+TEST_F(ProfileCommandsTest, TheStripsTabsSwitchThePage) {
+    COrmandelUSBDevice* keyboard = DeviceOfKind(kKindKeyboard);
+    ASSERT_NE(keyboard, nullptr);
+    ASSERT_TRUE(keyboard->InitProfilePanel(kKindKeyboard));
+    auto tab = [&](COrmandelUSBDevice* page, const char* name) {
+        return static_cast<COptionUI*>(
+            m_window->GetPaintManager().FindSubControlByName(page, name)->GetInterface("Option"));
+    };
+    Press("key_Op_tab");
+    EXPECT_EQ(mouse->GetPageTab(), 2);
+    ASSERT_NE(mouse->GetKeyFunctionTab(), nullptr);
+    EXPECT_EQ(mouse->GetKeyFunctionTab()->GetCurSel(), 1);
+    EXPECT_TRUE(tab(mouse, "key_Op_tab")->IsSelected());
+    EXPECT_FALSE(tab(mouse, "deng_Op_tab")->IsSelected());
+    EXPECT_TRUE(tab(keyboard, "deng_Op_tab")->IsSelected());
+    Press("cursor_Op_tab");
+    EXPECT_EQ(mouse->GetPageTab(), 5);
+    EXPECT_EQ(mouse->GetFunctionTab()->GetCurSel(), 2);
+}
+
 TEST_F(ProfileCommandsTest, NewCopyAndRenameButtonsChangeListAndFilesTogether) {
     Press("device_add_btn");
     Press("device_copy_btn");
@@ -170,6 +194,19 @@ INSTANTIATE_TEST_SUITE_P(
         ConfirmCase{"ResetAccepted", "confirm_btn", "Reset this profile to the factory settings?",
                     "device_reset_btn", true}),
     [](const auto& p) { return std::string(p.param.label); });
+
+TEST_F(ProfileCommandsTest, FactorySettingsOnlyAfterTheQuestion) {
+    Press("system_Op_tab");
+    const int sentBefore = mouse->sent;
+    for (const char* button : {"cancel_btn", "confirm_btn"}) {
+        Asked asked;
+        AnswerBoxWith(button, asked);
+        Press("default_btn");
+        EXPECT_EQ(asked.count, 1);
+        EXPECT_EQ(asked.text, "Reset this profile to the factory settings?");
+    }
+    EXPECT_EQ(mouse->sent, sentBefore + 1) << "sent once, after the confirmed question";
+}
 
 TEST_F(ProfileCommandsTest, AcceptedDeleteSelectsTheProfileBeforeIt) {
     Press("device_add_btn");
