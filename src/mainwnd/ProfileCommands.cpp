@@ -117,9 +117,9 @@ void Reset(CNotifyRouter& router, TNotifyUI&, int) {
 }
 
 void RestoreFactory(CNotifyRouter& router, TNotifyUI&, int) {
-    if (router.Selected() == nullptr || !Confirmed(router.Window(), kResetQuestion)) return;
     COrmandelUSBDevice* device = router.Selected();
-    if (device == nullptr) return;
+    if (device == nullptr || !Confirmed(router.Window(), kResetQuestion)) return;
+    if (device != router.Selected()) return;
     device->RestoreDefaults();
     device->Send(0, 0, 1, router.Window().ScreenWidth(), router.Window().ScreenHeight());
 }
