@@ -87,6 +87,7 @@ void COrmandelMouseDevice::InitLayout() {
             BindPictureButton(button, *byData);
     });
     SelectSettingsPage(0);
+    InitProfilePanel(kKindMouse);
 }
 
 void COrmandelMouseDevice::BindPictureButton(CControlUI& button, const BindingName& binding) {
@@ -264,6 +265,7 @@ void COrmandelMouseDevice::Save() {
 void COrmandelMouseDevice::SetPageType(int type) {
     COrmandelUSBDevice::SetPageType(type);
     m_profile.SetDeviceIndex(0);
+    m_profile.SetPageIndex(type);
 }
 
 void COrmandelMouseDevice::LoadPanelLists() {
