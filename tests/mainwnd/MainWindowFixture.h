@@ -70,6 +70,7 @@ protected:
         for (const char* name : kKindClasses) {
             factory->RegistControl(name, [] { return new TestDevice; });
         }
+        RegisterKinds(*factory);
         CPaintManagerUI::SetResourcePath(std::string(WARDEN_SOURCE_DIR) + "/data/skin/");
         ASSERT_TRUE(CResourceManager::GetInstance().LoadResource("res.xml"));
         m_window = std::make_unique<CMainWnd>();
@@ -91,6 +92,10 @@ protected:
         for (const char* name : kKindClasses) factory->UnregistControl(name);
         DeviceIdOverrides::Clear();
     }
+
+    // Lets a test put a real kind in place of its stand-in before the pages
+    // are built.
+    virtual void RegisterKinds(CControlFactory&) {}
 
     CVirtualDevice& Plug(EmulatedKind kind) {
         m_devices.push_back(CVirtualDevice::Plug(*m_backend, kind));
