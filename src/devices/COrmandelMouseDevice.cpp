@@ -62,6 +62,7 @@ std::string_view COrmandelMouseDevice::GetClass() const {
 }
 
 void* COrmandelMouseDevice::GetInterface(std::string_view name) {
+    if (name == kRoutedSettingsInterface) return static_cast<IRoutedSettings*>(this);
     return name == "OrmandelMouseDevice" ? this : COrmandelUSBDevice::GetInterface(name);
 }
 
