@@ -217,6 +217,9 @@ void CDeviceOptionUI::OnDeviceTimer(uint32_t id) {
     switch (id) {
         case device::kTimerConnect:
             m_device->OnConnected();
+            // A device that was away (unplugged, or the system slept) may
+            // have lost or changed its settings: the profile's go back.
+            m_device->Send(0, 0, 1, 0, 0);
             m_connected = true;
             m_previewRunning = false;
             ResumePreview();
