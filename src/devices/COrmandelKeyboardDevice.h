@@ -149,6 +149,7 @@ protected:
     bool PlaysCustomEffect() const override;
     void ApplyPostedLighting() override;
     uint32_t DeliverFrame(uint32_t now) override;
+    bool StreamsLighting() const override { return true; }
     const char* LightingExitTrace() const override;
     void OnDeviceKeyEvent(int position, int eventKind) override;
 

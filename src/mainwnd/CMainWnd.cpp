@@ -230,6 +230,7 @@ void CMainWnd::OnTrayMouse(LParam mouseMessage) {
             HideToTray();
         } else {
             RunScaling();
+            m_stayInTray = false;
             BringToFront();
             m_pm.NeedUpdate();
             m_pm.Invalidate();
@@ -351,6 +352,7 @@ bool CMainWnd::HandleAlwaysMessage(uint32_t message, WParam wParam, LParam lPara
         Trace("软件标示 %d，%xd%xd", message, static_cast<unsigned>(wParam),
               static_cast<unsigned>(lParam));
         UpdateNoDeviceOverlay();
+        m_stayInTray = false;
         BringToFront();
         return true;
     }

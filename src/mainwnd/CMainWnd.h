@@ -70,6 +70,9 @@ public:
     // The page of this device kind is selected whenever its device arrives
     // (0: the first arrival is selected, as usual).
     void SetPreferredPage(int kind) { m_preferredKind = kind; }
+    // Arrivals do not raise the window until the user shows it (tray or a
+    // second start): a start at login stays out of the way.
+    void SetStayInTray(bool stay) { m_stayInTray = stay; }
     // How the lighting-control flag reaches other programs (the session
     // bus in the program; none in tests). Called with the flag at
     // "windowinit" and on each toggle of "control_light_status".
@@ -198,6 +201,7 @@ private:
     bool m_windowActive = false;
     bool m_pointerInside = false;
     int m_preferredKind = 0;
+    bool m_stayInTray = false;
     int m_screenWidth = 0;
     int m_screenHeight = 0;
 };

@@ -205,7 +205,7 @@ void CMainWnd::OnDeviceArrived(size_t index) {
             }
         }
     }
-    if (raise) BringToFront();
+    if (raise && !m_stayInTray) BringToFront();
 }
 
 void CMainWnd::OnDeviceRemoved(size_t index) {

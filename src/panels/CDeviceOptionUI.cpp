@@ -195,8 +195,10 @@ bool CDeviceOptionUI::CanShowPreview() const {
 
 void CDeviceOptionUI::ResumePreview() {
     if (m_previewRunning || !m_connected || m_device == nullptr || m_pManager == nullptr) return;
-    if (!m_device->CommandChannel().IsOpen() || !CanShowPreview()) return;
-    m_previewRunning = m_pManager->SetTimer(this, device::kTimerPreview, kPreviewPeriodMs);
+    const bool shown = m_device->CommandChannel().IsOpen() && CanShowPreview();
+    m_device->SetPreviewShown(shown);
+    if (shown)
+        m_previewRunning = m_pManager->SetTimer(this, device::kTimerPreview, kPreviewPeriodMs);
 }
 
 void CDeviceOptionUI::DoEvent(TEventUI& event) {
@@ -237,6 +239,7 @@ void CDeviceOptionUI::OnDeviceTimer(uint32_t id) {
             if (!m_device->CommandChannel().IsOpen() || !CanShowPreview()) {
                 m_pManager->KillTimer(this, id);
                 m_previewRunning = false;
+                m_device->SetPreviewShown(false);
             }
             break;
         case device::kTimerReload:
