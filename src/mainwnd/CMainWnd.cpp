@@ -161,7 +161,11 @@ void CMainWnd::OnWindowInit() {
 
 void CMainWnd::UpdateNoDeviceOverlay() {
     const bool none = VisibleEntryCount() == 0;
-    if (CControlUI* overlay = m_pm.FindControl(kNoDeviceOverlay)) overlay->SetVisible(none);
+    if (CControlUI* overlay = m_pm.FindControl(kNoDeviceOverlay)) {
+        if (overlay->IsVisible() != none)
+            Trace("%s %s\n", kNoDeviceOverlay, none ? "shown" : "hidden");
+        overlay->SetVisible(none);
+    }
     if (CControlUI* header = m_pm.FindControl("tab_header_device")) header->SetVisible(!none);
 }
 
