@@ -356,6 +356,9 @@ bool CMainWnd::HandleAlwaysMessage(uint32_t message, WParam wParam, LParam lPara
         Trace("软件标示 %d，%xd%xd", message, static_cast<unsigned>(wParam),
               static_cast<unsigned>(lParam));
         UpdateNoDeviceOverlay();
+        // Discovery's first pass posts it with lParam 0; a second start of
+        // the program with 1, and only the user's start leaves the tray.
+        if (m_stayInTray && lParam == 0) return true;
         m_stayInTray = false;
         BringToFront();
         return true;
