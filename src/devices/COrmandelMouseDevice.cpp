@@ -84,6 +84,7 @@ void COrmandelMouseDevice::InitLayout() {
             BindPictureButton(button, *byData);
     });
     SelectSettingsPage(0);
+    InitProfilePanel(kKindMouse);
 }
 
 void COrmandelMouseDevice::BindPictureButton(CControlUI& button, const BindingName& binding) {
@@ -261,6 +262,7 @@ void COrmandelMouseDevice::Save() {
 void COrmandelMouseDevice::SetPageType(int type) {
     COrmandelUSBDevice::SetPageType(type);
     m_profile.SetDeviceIndex(0);
+    m_profile.SetPageIndex(type);
 }
 
 void COrmandelMouseDevice::LoadPanelLists() {

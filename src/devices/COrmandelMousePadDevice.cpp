@@ -71,6 +71,7 @@ void COrmandelMousePadDevice::InitLayout() {
             }
         }
     });
+    InitProfilePanel(kKindMousePad);
 }
 
 int COrmandelMousePadDevice::ReloadLighting() {
@@ -144,6 +145,8 @@ void COrmandelMousePadDevice::ReloadFromDevice() {
 }
 
 void COrmandelMousePadDevice::LoadProfileFiles() {
+    // Custom light steps come from the pad's own element of the light file.
+    m_profile.SetPageIndex(GetPageType());
     m_profile.SetDefaultPath(DefaultProfilePath());
     const std::filesystem::path profile = ProfilePath();
     m_profileRefused = profile.empty();

@@ -144,6 +144,10 @@ public:
     // the selected profile becomes the profile base name. False (nothing
     // done) when the page has no strip.
     bool InitProfilePanel(int kind);
+    // The profile selected in the attached panel becomes the profile base
+    // name (the device loads it at its next LoadCurrentProfile). False
+    // without a panel.
+    bool TakeSelectedProfile();
     CControlUI* GetLightingPanel() const { return m_lightingPanel; }
     IPowerPanel* GetPowerPanel() const { return m_powerPanel; }
     bool IsLightOutputEnabled() const { return m_lightOutput.load(); }

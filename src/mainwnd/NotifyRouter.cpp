@@ -11,6 +11,7 @@
 #include "mainwnd/IndexedName.h"
 #include "mainwnd/MainWndMessages.h"
 #include "mainwnd/NotifyRoutes.h"
+#include "mainwnd/ProfileCommands.h"
 #include "panels/IRoutedPanel.h"
 #include "platform/Text.h"
 #include "platform/Trace.h"
@@ -154,11 +155,7 @@ void CNotifyRouter::OnProfileSwitchTimer() {
     if (panel == nullptr || panel->OnPanelAction(PanelAction::ProfileSelectChosen, 0, {}) != 1) {
         return;
     }
-    device->LoadCurrentProfile();
-    device->ApplyProfile();
-    device->Send(0, 0, 1, m_window.ScreenWidth(), m_window.ScreenHeight());
-    device->SendKeys(0);
-    device->WriteMacros();
+    profilecommands::LoadSelected(m_window, *device);
 }
 
 bool CNotifyRouter::Route(TNotifyUI& msg) {

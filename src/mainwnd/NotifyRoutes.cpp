@@ -12,10 +12,10 @@
 #include "mainwnd/CMainWnd.h"
 #include "mainwnd/MainWndMessages.h"
 #include "mainwnd/NotifyRouter.h"
+#include "mainwnd/ProfileCommands.h"
 #include "platform/Folders.h"
 #include "platform/JsonFile.h"
 #include "platform/Text.h"
-#include "platform/Trace.h"
 #include "platform/pointer/DesktopSettings.h"
 #include "ui/controls/CColorPaletteUI.h"
 #include "ui/controls/CComboUI.h"
@@ -106,12 +106,6 @@ void ClickDesktopSettings(R&, M&, int index) {
     OpenDesktopSettings(index == 0 ? SettingsPage::Keyboard : SettingsPage::Mouse);
 }
 
-// Actions that ask the user first; the confirmation window does not exist
-// yet, so they stay unreachable rather than unconfirmed.
-void NeedsConfirmation(R&, M& msg, int) {
-    Trace("%s needs a confirmation window: not done\n", msg.pSender->GetName().c_str());
-}
-
 template <P action, int index = 0>
 void Profile(R& r, M&, int) {
     r.RunPanelAction(kProfileActionsInterface, static_cast<int>(action), index);
@@ -139,13 +133,6 @@ template <P action>
 void ShootIndexed(R& r, M&, int index) {
     if (Is(r, kKindMouse))
         r.RunPanelAction(kShootActionsInterface, static_cast<int>(action), index);
-}
-
-void RenameProfile(R& r, M&, int) {
-    CControlUI* edit = r.Control("device_profile_edit");
-    const std::string name = edit != nullptr ? edit->GetText() : std::string();
-    if (!name.empty())
-        r.RunPanelAction(kProfileActionsInterface, static_cast<int>(P::ProfileRename), 0, name);
 }
 
 template <int kind, S setting, int value = 1>
@@ -402,13 +389,15 @@ constexpr auto kRouteTable = std::to_array<RouteRow>({
     Prefix(kClick, "key_", kLastKey, ClickKey),
     Prefix(kClick, "color_option_", kLastPreset, ClickPreset),
     Prefix(kClick, "windowdeviceset_", 1, ClickDesktopSettings),
-    Full(kClick, "default_btn", NeedsConfirmation),
+    Full(kClick, "default_btn", profilecommands::RestoreFactory),
     Full(kClick, "reset_repeat_btn", KindSetting<kKindKeyboard, S::RepeatTestClear>),
-    Full(kClick, "device_add_btn", Profile<P::ProfileAdd>),
-    Full(kClick, "device_sub_btn", NeedsConfirmation),
-    Full(kClick, "device_copy_btn", Profile<P::ProfileCopy>),
-    Full(kClick, "device_reset_btn", NeedsConfirmation),
-    Full(kClick, "device_profile_edit_save_btn", RenameProfile),
+    Full(kClick, "device_add_btn", profilecommands::Add),
+    Full(kClick, "device_sub_btn", profilecommands::Delete),
+    Full(kClick, "device_export_btn", profilecommands::Export),
+    Full(kClick, "device_import_btn", profilecommands::Import),
+    Full(kClick, "device_copy_btn", profilecommands::Copy),
+    Full(kClick, "device_reset_btn", profilecommands::Reset),
+    Full(kClick, "device_profile_edit_save_btn", profilecommands::Rename),
     Full(kClick, "key_butt_keysave", KeyPanel<P::KeyApply>),
     Full(kClick, "key_butt_keydefalut", KeyPanel<P::KeyDefault>),
     Full(kClick, "key_butt_keycancel", KeyPanel<P::KeyCancel>),

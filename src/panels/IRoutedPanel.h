@@ -15,9 +15,6 @@ inline constexpr std::string_view kShootActionsInterface = "ShootPanelActions";
 
 enum class PanelAction {
     // Profile panel.
-    ProfileAdd,
-    ProfileCopy,
-    ProfileRename,  // text = the new name
     ProfileToggleExpanded,
     ProfileTab,           // index = page tab
     ProfileSelectChosen,  // the combo's choice becomes the current profile

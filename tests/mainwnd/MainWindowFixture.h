@@ -17,6 +17,7 @@
 #include "emulator/CVirtualDevice.h"
 #include "mainwnd/CMainWnd.h"
 #include "panels/CDeviceOptionUI.h"
+#include "panels/CDeviceProfileUI.h"
 #include "platform/hid/EmulatedHidBackend.h"
 #include "transport/DeviceIdOverrides.h"
 #include "ui/CControlFactory.h"
@@ -67,6 +68,7 @@ protected:
         factory->RegistControl("CDeviceOptionUI", [] { return new CDeviceOptionUI; });
         factory->RegistControl("CMpDevicePowerUI", [] { return new CMpDevicePowerUI; });
         factory->RegistControl("CCircleProgressUI", [] { return new CCircleProgressUI; });
+        factory->RegistControl("CDeviceProfileUI", [] { return new CDeviceProfileUI; });
         for (const char* name : kKindClasses) {
             factory->RegistControl(name, [] { return new TestDevice; });
         }
@@ -89,6 +91,7 @@ protected:
         factory->UnregistControl("CDeviceOptionUI");
         factory->UnregistControl("CMpDevicePowerUI");
         factory->UnregistControl("CCircleProgressUI");
+        factory->UnregistControl("CDeviceProfileUI");
         for (const char* name : kKindClasses) factory->UnregistControl(name);
         DeviceIdOverrides::Clear();
     }
