@@ -146,6 +146,7 @@ int RunMainWindow(const CommandLine& options, SingleInstanceGuard& guard,
         return 0;
     }
     window->CenterWindow();
+    window->SetStayInTray(options.startInTray && !screenshot);
     if (const int kind = KindIndex(options.page); kind >= 0) {
         window->SetPreferredPage(kKindOfName[static_cast<size_t>(kind)]);
     }

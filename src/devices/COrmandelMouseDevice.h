@@ -16,6 +16,7 @@
 
 #include "devices/COrmandelUSBDevice.h"
 #include "devices/ChaseSteps.h"
+#include "devices/IRoutedSettings.h"
 #include "devices/PictureBinding.h"
 #include "profiles/MouseProfiledata.h"
 
@@ -25,7 +26,7 @@ class ILightingPanel;
 class COptionUI;
 class CSliderUI;
 
-class COrmandelMouseDevice : public COrmandelUSBDevice {
+class COrmandelMouseDevice : public COrmandelUSBDevice, public IRoutedSettings {
 public:
     static constexpr int kNoPosition = 126;
     static constexpr int kStageRows = 7;
@@ -92,13 +93,20 @@ public:
     // The shooting patterns; results as WriteMacros, without the capacity.
     int WriteShootPatterns();
 
+    // The mouse page's own controls, as the main window routes them (see
+    // IRoutedSettings): each calls the operation below that the control
+    // stands for. 0 for a setting the mouse does not have.
+    int ApplyRoutedSetting(RoutedSetting setting, int index, int value) override;
+
     // A user's change of a stage's check box: shown, stored, saved, sent.
     // The last checked stage cannot be unchecked (its box is disabled).
-    void SetStageEnabled(int stage, bool enabled);
+    // Returns Send's result, 0 for a stage outside 0..6.
+    int SetStageEnabled(int stage, bool enabled);
     bool IsStageEnabled(int stage);
     // A user's move of a stage slider (position kept within 0..73): shown
     // with its resolution, stored as the stage's X value, saved, sent.
-    void SetStageSlider(int stage, int position);
+    // Returns Send's result, 0 for a stage outside 0..6.
+    int SetStageSlider(int stage, int position);
     int GetStageSlider(int stage);
     // The stage's typed resolution, raised to the mouse's lowest and capped
     // at 10000; 0 when the edit box does not exist.
@@ -106,19 +114,20 @@ public:
     // The typed resolution confirmed: handled as a slider move.
     void ConfirmStageEdit(int stage);
     // A user's choice of polling option `index` (0..4): shown, stored,
-    // saved, sent.
-    void SelectPollingRate(int index);
+    // saved, sent. Returns Send's result.
+    int SelectPollingRate(int index);
     std::vector<DPIStageRecord> GetDPIStageList() const { return m_stages; }
     void SetDPIStageList(const std::vector<DPIStageRecord>& list);
     std::array<uint32_t, 3> GetSystemWords() const { return m_systemWords; }
     void SetSystemWords(uint32_t word1, uint32_t word2, uint32_t word3);
     // The pointer controls moved: stored in the system words, saved and
-    // applied to the desktop at once.
-    void SetPointerSpeed(int slider);
-    void SetPointerPrecision(bool on);
-    void SetWheelLines(int slider);
-    void SetScrollsPage(bool on);
-    void SetDoubleClickSpeed(int slider);
+    // applied to the desktop at once. Each returns the pointer backend's
+    // result (see IPointerSettings).
+    int SetPointerSpeed(int slider);
+    int SetPointerPrecision(bool on);
+    int SetWheelLines(int slider);
+    int SetScrollsPage(bool on);
+    int SetDoubleClickSpeed(int slider);
     void SelectSettingsPage(int index);
     // Rebuilds "device_setkeyinfo_list" and the key buttons' tool tips.
     void RefreshKeyFunctionList();
@@ -154,7 +163,7 @@ private:
     void ShowPointerControls();
     void ApplyPointerSettings();
     // The stage list to the profile, saved, sent.
-    void StoreStages();
+    int StoreStages();
     void StoreSystemWords();
     void TakeLoadedProfile();
     int SendCurrent();

@@ -96,6 +96,11 @@ bool COrmandelUSBDevice::InitProfilePanel(int kind) {
     m_profilePanel->SetFolders(UserFolder(), DefaultProfilePath());
     m_profilePanel->LoadProfileList();
     m_profilePanel->SelectTab(1);
+    return TakeSelectedProfile();
+}
+
+bool COrmandelUSBDevice::TakeSelectedProfile() {
+    if (m_profilePanel == nullptr) return false;
     SetProfileBaseName(m_profilePanel->GetSelectedUUID());
     return true;
 }

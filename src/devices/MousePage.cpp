@@ -14,6 +14,7 @@
 #include "ui/CResourceManager.h"
 #include "ui/controls/CEditUI.h"
 #include "ui/controls/CLabelUI.h"
+#include "ui/controls/CLinearLayoutUI.h"
 #include "ui/controls/CListElementUI.h"
 #include "ui/controls/CListUI.h"
 #include "ui/controls/COptionUI.h"
@@ -36,18 +37,20 @@ std::string Text(std::string_view key) {
     return CResourceManager::GetInstance().GetText(key);
 }
 
-// A row of the key function list: the key's name and its function.
+// A row of the key function list: the key's name beside its function.
 CListContainerElementUI* MakeKeyRow() {
     auto* row = new CListContainerElementUI;
     row->SetFixedHeight(kKeyRowHeight);
+    auto* line = new CHorizontalLayoutUI;
     auto* name = new CLabelUI;
     name->SetFixedWidth(200);
     name->SetTextColor(kKeyNameColour);
     auto* function = new CLabelUI;
     function->SetFixedWidth(180);
     function->SetTextColor(kFunctionColour);
-    row->Add(name);
-    row->Add(function);
+    line->Add(name);
+    line->Add(function);
+    row->Add(line);
     row->SetVisible(false);
     row->SetEnabled(false);
     return row;
@@ -139,13 +142,13 @@ void COrmandelMouseDevice::ShowStageEnabled(int stage, bool enabled) {
     }
 }
 
-void COrmandelMouseDevice::SetStageEnabled(int stage, bool enabled) {
-    if (stage < 0 || stage >= kStageRows) return;
+int COrmandelMouseDevice::SetStageEnabled(int stage, bool enabled) {
+    if (stage < 0 || stage >= kStageRows) return 0;
     ShowStageEnabled(stage, enabled);
     if (static_cast<size_t>(stage) < m_stages.size()) {
         m_stages[static_cast<size_t>(stage)].enable = enabled ? 1 : 0;
     }
-    StoreStages();
+    return StoreStages();
 }
 
 bool COrmandelMouseDevice::IsStageEnabled(int stage) {
@@ -168,13 +171,13 @@ void COrmandelMouseDevice::ShowStageSlider(int stage, int position) {
     }
 }
 
-void COrmandelMouseDevice::SetStageSlider(int stage, int position) {
-    if (stage < 0 || stage >= kStageRows) return;
+int COrmandelMouseDevice::SetStageSlider(int stage, int position) {
+    if (stage < 0 || stage >= kStageRows) return 0;
     const int p = std::clamp(position, 0, mouseblock::kMaxPosition);
     ShowStageSlider(stage, p);
     while (m_stages.size() <= static_cast<size_t>(stage)) m_stages.push_back({1, 0, 0});
     m_stages[static_cast<size_t>(stage)].dpiX = static_cast<uint16_t>(p);
-    StoreStages();
+    return StoreStages();
 }
 
 int COrmandelMouseDevice::GetStageSlider(int stage) {
@@ -197,10 +200,10 @@ void COrmandelMouseDevice::SetDPIStageList(const std::vector<DPIStageRecord>& li
     m_stages = list;
 }
 
-void COrmandelMouseDevice::StoreStages() {
+int COrmandelMouseDevice::StoreStages() {
     m_profile.SetDPIStages(m_stages);
     Save();
-    SendCurrent();
+    return SendCurrent();
 }
 
 // --- Polling rate and system words ----------------------------------------------
@@ -214,12 +217,12 @@ void COrmandelMouseDevice::ShowPollingRate(int index) {
     }
 }
 
-void COrmandelMouseDevice::SelectPollingRate(int index) {
+int COrmandelMouseDevice::SelectPollingRate(int index) {
     const int shown = mouseblock::PollingOption(index);
     ShowPollingRate(shown);
     m_systemWords[2] = PackHalves(LowHalf(m_systemWords[2]), static_cast<uint32_t>(shown));
     StoreSystemWords();
-    SendCurrent();
+    return SendCurrent();
 }
 
 void COrmandelMouseDevice::SetSystemWords(uint32_t word1, uint32_t word2, uint32_t word3) {
@@ -232,38 +235,38 @@ void COrmandelMouseDevice::StoreSystemWords() {
     Save();
 }
 
-void COrmandelMouseDevice::SetPointerSpeed(int slider) {
+int COrmandelMouseDevice::SetPointerSpeed(int slider) {
     m_systemWords[0] = PackHalves(LowHalf(m_systemWords[0]), static_cast<uint32_t>(slider));
     StoreSystemWords();
-    PointerSettings().SetPointerSpeed(pointer::SpeedFromSlider(slider));
+    return PointerSettings().SetPointerSpeed(pointer::SpeedFromSlider(slider));
 }
 
-void COrmandelMouseDevice::SetPointerPrecision(bool on) {
+int COrmandelMouseDevice::SetPointerPrecision(bool on) {
     m_systemWords[1] = PackHalves(on ? 1 : 0, HighHalf(m_systemWords[1]));
     StoreSystemWords();
-    PointerSettings().SetPointerPrecision(on);
+    return PointerSettings().SetPointerPrecision(on);
 }
 
-void COrmandelMouseDevice::SetWheelLines(int slider) {
+int COrmandelMouseDevice::SetWheelLines(int slider) {
     // Moving the wheel slider leaves page scrolling.
     m_systemWords[1] = PackHalves(LowHalf(m_systemWords[1]), 0);
     m_systemWords[2] = PackHalves(static_cast<uint32_t>(slider), HighHalf(m_systemWords[2]));
     if (COptionUI* page = Option("scrolls_page_check")) page->Selected(false, false);
     StoreSystemWords();
-    PointerSettings().SetWheelLines(pointer::WheelLines(false, slider));
+    return PointerSettings().SetWheelLines(pointer::WheelLines(false, slider));
 }
 
-void COrmandelMouseDevice::SetScrollsPage(bool on) {
+int COrmandelMouseDevice::SetScrollsPage(bool on) {
     m_systemWords[1] = PackHalves(LowHalf(m_systemWords[1]), on ? 1 : 0);
     StoreSystemWords();
-    PointerSettings().SetWheelLines(pointer::WheelLines(on, LowHalf(m_systemWords[2])));
+    return PointerSettings().SetWheelLines(pointer::WheelLines(on, LowHalf(m_systemWords[2])));
 }
 
-void COrmandelMouseDevice::SetDoubleClickSpeed(int slider) {
+int COrmandelMouseDevice::SetDoubleClickSpeed(int slider) {
     m_systemWords[0] = PackHalves(static_cast<uint32_t>(slider), HighHalf(m_systemWords[0]));
     StoreSystemWords();
     const CSliderUI* click = Slider("double_click_slider");
-    PointerSettings().SetDoubleClickTime(
+    return PointerSettings().SetDoubleClickTime(
         pointer::DoubleClickMs(slider, click ? click->GetMaxValue() : 10));
 }
 
@@ -332,9 +335,11 @@ void COrmandelMouseDevice::RefreshKeyFunctionList() {
         if (list == nullptr) continue;
         while (list->GetCount() <= static_cast<int>(i)) list->Add(MakeKeyRow());
         auto* row = static_cast<CContainerUI*>(list->GetItemAt(static_cast<int>(i)));
-        row->GetItemAt(0)->SetText(title);
-        row->GetItemAt(1)->SetText(*function);
-        row->SetVisible(button->IsVisible());
+        auto* line = static_cast<CContainerUI*>(row->GetItemAt(0));
+        line->GetItemAt(0)->SetText(title);
+        line->GetItemAt(1)->SetText(*function);
+        // A key button on a picture view not shown still has its row.
+        row->SetVisible(button->IsOwnVisible());
     }
 }
 

@@ -8,14 +8,18 @@
 
 #include "devices/COrmandelUSBDevice.h"
 #include "devices/IRoutedSettings.h"
+#include "devices/PictureBinding.h"
 #include "mainwnd/CMainWnd.h"
 #include "mainwnd/MainWndMessages.h"
 #include "mainwnd/NotifyRouter.h"
+#include "mainwnd/ProfileCommands.h"
+#include "platform/Folders.h"
+#include "platform/JsonFile.h"
 #include "platform/Text.h"
-#include "platform/Trace.h"
 #include "platform/pointer/DesktopSettings.h"
 #include "ui/controls/CColorPaletteUI.h"
 #include "ui/controls/CComboUI.h"
+#include "ui/controls/CContainerUI.h"
 #include "ui/controls/COptionUI.h"
 #include "ui/controls/CProgressUI.h"
 
@@ -102,12 +106,6 @@ void ClickDesktopSettings(R&, M&, int index) {
     OpenDesktopSettings(index == 0 ? SettingsPage::Keyboard : SettingsPage::Mouse);
 }
 
-// Actions that ask the user first; the confirmation window does not exist
-// yet, so they stay unreachable rather than unconfirmed.
-void NeedsConfirmation(R&, M& msg, int) {
-    Trace("%s needs a confirmation window: not done\n", msg.pSender->GetName().c_str());
-}
-
 template <P action, int index = 0>
 void Profile(R& r, M&, int) {
     r.RunPanelAction(kProfileActionsInterface, static_cast<int>(action), index);
@@ -135,13 +133,6 @@ template <P action>
 void ShootIndexed(R& r, M&, int index) {
     if (Is(r, kKindMouse))
         r.RunPanelAction(kShootActionsInterface, static_cast<int>(action), index);
-}
-
-void RenameProfile(R& r, M&, int) {
-    CControlUI* edit = r.Control("device_profile_edit");
-    const std::string name = edit != nullptr ? edit->GetText() : std::string();
-    if (!name.empty())
-        r.RunPanelAction(kProfileActionsInterface, static_cast<int>(P::ProfileRename), 0, name);
 }
 
 template <int kind, S setting, int value = 1>
@@ -342,6 +333,34 @@ void ShootValue(R& r, M& msg, int) {
                          msg.pSender->GetName());
 }
 
+// The selection rectangle of the mouse picture was released: when it chose
+// every visible light button (and at least one), the mouse takes its
+// lighting from the synchronised-lighting file again. (The keyboard's
+// per-key selection needs nothing of the window.)
+void SelectEnd(R& r, M& msg, int) {
+    COrmandelUSBDevice* device = r.Selected();
+    auto* picture = dynamic_cast<CContainerUI*>(msg.pSender);
+    if (device == nullptr || !Is(r, kKindMouse) || picture == nullptr) return;
+    int chosen = 0;
+    for (int i = 0; i < picture->GetCount(); ++i) {
+        CControlUI* child = picture->GetItemAt(i);
+        if (!child->GetName().starts_with("light_") && !child->GetUserData().starts_with("light_"))
+            continue;
+        const auto* range = static_cast<IRangeSelect*>(child->GetInterface(kRangeSelectInterface));
+        if (range != nullptr && range->IsRangeSelected()) {
+            ++chosen;
+        } else if (child->IsVisible()) {
+            return;
+        }
+    }
+    if (chosen == 0) return;
+    const auto file = folders::UserDataFolder() / (r.Window().SyncFileBase() + ".json");
+    if (ReadJsonValue(file).isNull()) return;
+    device->ReloadLighting();
+    device->ApplyProfile();
+    device->Send(0, 0, 1, r.Window().ScreenWidth(), r.Window().ScreenHeight());
+}
+
 constexpr std::string_view kClick = DUI_MSGTYPE_CLICK;
 constexpr std::string_view kSelect = DUI_MSGTYPE_SELECTCHANGED;
 constexpr std::string_view kValue = DUI_MSGTYPE_VALUECHANGED;
@@ -349,6 +368,7 @@ constexpr std::string_view kMoving = "movevaluechanged";
 constexpr std::string_view kKillFocus = DUI_MSGTYPE_KILLFOCUS;
 constexpr std::string_view kItemSelect = DUI_MSGTYPE_ITEMSELECT;
 constexpr std::string_view kColour = "colorchanged";
+constexpr std::string_view kSelectEnd = "click_select_end";
 
 constexpr RouteRow Full(std::string_view type, std::string_view name, RouteHandler handler) {
     return {type, name, false, false, 0, handler};
@@ -369,13 +389,15 @@ constexpr auto kRouteTable = std::to_array<RouteRow>({
     Prefix(kClick, "key_", kLastKey, ClickKey),
     Prefix(kClick, "color_option_", kLastPreset, ClickPreset),
     Prefix(kClick, "windowdeviceset_", 1, ClickDesktopSettings),
-    Full(kClick, "default_btn", NeedsConfirmation),
+    Full(kClick, "default_btn", profilecommands::RestoreFactory),
     Full(kClick, "reset_repeat_btn", KindSetting<kKindKeyboard, S::RepeatTestClear>),
-    Full(kClick, "device_add_btn", Profile<P::ProfileAdd>),
-    Full(kClick, "device_sub_btn", NeedsConfirmation),
-    Full(kClick, "device_copy_btn", Profile<P::ProfileCopy>),
-    Full(kClick, "device_reset_btn", NeedsConfirmation),
-    Full(kClick, "device_profile_edit_save_btn", RenameProfile),
+    Full(kClick, "device_add_btn", profilecommands::Add),
+    Full(kClick, "device_sub_btn", profilecommands::Delete),
+    Full(kClick, "device_export_btn", profilecommands::Export),
+    Full(kClick, "device_import_btn", profilecommands::Import),
+    Full(kClick, "device_copy_btn", profilecommands::Copy),
+    Full(kClick, "device_reset_btn", profilecommands::Reset),
+    Full(kClick, "device_profile_edit_save_btn", profilecommands::Rename),
     Full(kClick, "key_butt_keysave", KeyPanel<P::KeyApply>),
     Full(kClick, "key_butt_keydefalut", KeyPanel<P::KeyDefault>),
     Full(kClick, "key_butt_keycancel", KeyPanel<P::KeyCancel>),
@@ -491,6 +513,8 @@ constexpr auto kRouteTable = std::to_array<RouteRow>({
     Full(kItemSelect, "keyset_macro_combo", KeyApplyFromControl),
     Full(kItemSelect, "keyset_gunkey_combo", KeyApplyFromControl),
     Full(kItemSelect, "keyset_combokey_combo", KeyApplyFromControl),
+    // click_select_end
+    Full(kSelectEnd, "mouse_device_key_light", SelectEnd),
 });
 
 constexpr auto kMenuTable = std::to_array<MenuRow>({

@@ -37,6 +37,31 @@ CComboUI* CDeviceProfileUI::Combo() {
 
 void CDeviceProfileUI::SetDeviceKind(int kind) {
     m_store.SetDeviceKind(kind);
+    // Every page's strip comes from one layout: a group of its own keeps a
+    // tab chosen on one page from clearing the tabs of the others.
+    const std::string group = std::string(kTabGroup) + "_" + std::to_string(kind);
+    for (size_t i = 0; i < m_tabs.size(); ++i) {
+        if (CControlUI* control = Part(kProfileTabNames[i], m_tabs[i])) {
+            if (auto* option = static_cast<COptionUI*>(control->GetInterface("Option")))
+                option->SetGroup(group);
+        }
+    }
+}
+
+Size CDeviceProfileUI::EstimateSize(Size available) {
+    const Size fixed = CHorizontalLayoutUI::EstimateSize(available);
+    CControlUI* first = GetCount() > 0 ? GetItemAt(0) : nullptr;
+    auto* column = first ? static_cast<CContainerUI*>(first->GetInterface("Container")) : nullptr;
+    if (fixed.cy != 0 || column == nullptr) return fixed;
+    int height = 0;
+    int rows = 0;
+    for (int i = 0; i < column->GetCount(); ++i) {
+        CControlUI* row = column->GetItemAt(i);
+        if (!row->IsVisible() || row->IsFloat()) continue;
+        if (rows++ > 0) height += column->GetChildPadding();
+        height += row->EstimateSize(available).cy;
+    }
+    return {fixed.cx, height};
 }
 
 void CDeviceProfileUI::SetFolders(const std::filesystem::path& userFolder,
@@ -135,18 +160,9 @@ ProfileOutcome CDeviceProfileUI::ExportProfile(const std::filesystem::path& dest
     return m_store.Export(destination);
 }
 
-int CDeviceProfileUI::OnPanelAction(PanelAction action, int index, std::string_view text) {
+int CDeviceProfileUI::OnPanelAction(PanelAction action, int index, std::string_view) {
     ProfileOutcome outcome;
     switch (action) {
-        case PanelAction::ProfileAdd:
-            outcome = NewProfile();
-            break;
-        case PanelAction::ProfileCopy:
-            outcome = CopyProfile();
-            break;
-        case PanelAction::ProfileRename:
-            outcome = RenameProfile(text);
-            break;
         case PanelAction::ProfileToggleExpanded:
             ShowMenu(!IsMenuVisible());
             break;
@@ -173,7 +189,10 @@ void CDeviceProfileUI::SetNameEditText(std::string_view text) {
 }
 
 void CDeviceProfileUI::ShowMenu(bool show) {
-    if (CControlUI* menu = Part("profile_menu_layout", m_menu)) menu->SetVisible(show);
+    CControlUI* menu = Part("profile_menu_layout", m_menu);
+    if (menu == nullptr || menu->IsVisible() == show) return;
+    menu->SetVisible(show);
+    NeedParentUpdate();  // the strip's height follows its rows
 }
 
 bool CDeviceProfileUI::IsMenuVisible() {
@@ -193,6 +212,12 @@ void CDeviceProfileUI::ApplyKindTabs() {
         };
         for (const int tab : row.hidden) show(tab, false);
         for (const int tab : row.shown) show(tab, true);
+    }
+    for (const ProfileTabLabel& label : kProfileTabLabels) {
+        if (label.deviceKind != m_store.GetDeviceKind()) continue;
+        const size_t i = static_cast<size_t>(label.tab - 1);
+        if (CControlUI* control = Part(kProfileTabNames[i], m_tabs[i]))
+            control->SetText(label.textKey);
     }
 }
 

@@ -26,11 +26,17 @@ public:
     static constexpr std::string_view kClassName = "DeviceProfile";
     static constexpr std::string_view kLayoutFile = "XML\\CustomControlXML\\DeviceProfile.xml";
     static constexpr int kItemHeight = 30;
+    // The tabs' option group; each kind's strip gets "<group>_<kind>".
+    static constexpr std::string_view kTabGroup = "profile_function_tabs";
 
     std::string_view GetClass() const override;
     void* GetInterface(std::string_view name) override;
+    // Without a fixed height, as high as the rows it shows: the page below
+    // gets the menu's place back while the menu is hidden.
+    Size EstimateSize(Size available) override;
 
     // IProfilePanel.
+    // Also gives the tabs the kind's own option group.
     void SetDeviceKind(int kind) override;
     void SetFolders(const std::filesystem::path& userFolder,
                     const std::filesystem::path& defaultProfile) override;
@@ -64,9 +70,9 @@ public:
     void ShowMenu(bool show);
     bool IsMenuVisible();
 
-    // The main window's routed actions: add, copy, rename (text), the menu
-    // toggle, a tab (index) and the list's choice becoming the selection.
-    // Returns 1 when done, 0 when refused.
+    // The main window's routed actions: the menu toggle, a tab (index) and
+    // the list's choice becoming the selection. Returns 1 when done, 0 when
+    // refused. (The operations with a refusal to show are called directly.)
     int OnPanelAction(PanelAction action, int index, std::string_view text) override;
 
     const ProfileStore& Store() const { return m_store; }

@@ -151,6 +151,31 @@ TEST_F(ProgramTest, EmulateServesVirtualDevicesAndRefusesUnknownKinds) {
     EXPECT_NE(ReadFile(m_dir / "refused.txt").find("toaster"), std::string::npos);
 }
 
+// Each emulated device's page shows its profile strip: the list made on
+// first use and the lighting tab selected in the accent colour.
+TEST_F(ProgramTest, EveryEmulatedPageShowsItsProfileStrip) {
+    struct Page {
+        const char* kind;
+        const char* folder;
+        int tabX;
+        int tabY;
+    };
+    for (const Page& page :
+         {Page{"mouse", "mouse", 486, 166}, Page{"keyboard", "keyboard", 262, 353},
+          Page{"mousepad", "MousePad", 486, 166}}) {
+        const fs::path shot = m_dir / (std::string(page.kind) + ".png");
+        const fs::path log = m_dir / (std::string(page.kind) + ".txt");
+        Program program({"--emulate", "all", "--page", page.kind, "--screenshot", shot.string()},
+                        m_env, log);
+        ASSERT_EQ(program.Wait(30), 0) << ReadFile(log);
+        const fs::path list = m_dir / "data" / "VDL-K42 WARDEN" / page.folder / "ProfileList.ini";
+        EXPECT_NE(ReadFile(list).find("\"Profile1\""), std::string::npos) << page.kind;
+        const QImage image(QString::fromStdString(shot.string()));
+        EXPECT_TRUE(Near(image.pixelColor(page.tabX, page.tabY), QColor(0x22, 0xD3, 0xEE), 40))
+            << page.kind;
+    }
+}
+
 TEST_F(ProgramTest, SecondStartWakesTheFirstAndEndsWithZero) {
     Program first({}, m_env, m_dir / "first.txt");
     const fs::path socket = m_dir / "runtime" / "VDL-K42 WARDEN" / "VDL-K42 WARDEN.sock";

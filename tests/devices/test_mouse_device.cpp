@@ -6,6 +6,7 @@
 
 #include "devices/COrmandelMouseDevice.h"
 #include "devices/EmulatedDeviceFixture.h"
+#include "devices/IRoutedSettings.h"
 #include "emulator/DeviceButtons.h"
 #include "platform/JsonFile.h"
 #include "platform/pointer/IPointerSettings.h"
@@ -93,6 +94,7 @@ TEST_F(Mouse, FindsItsTenKeysAndShowsTheDefaultProfile) {
     EXPECT_EQ(m_pointer->State().speed, 10);
     EXPECT_EQ(Firmware().FrameCount(), 4u)
         << "the key layout read; showing the profile sends nothing";
+    EXPECT_EQ(m_device->Profile().GetPageIndex(), 1) << "the mouse's light configuration entry";
 }
 
 TEST_F(Mouse, TypedStageResolutionReachesTheBlock) {
@@ -296,6 +298,38 @@ TEST_F(Mouse, PointerControlsApplyAtOnce) {
     m_device->SetWheelLines(4);
     EXPECT_EQ(m_pointer->State().wheelLines, 5);
     EXPECT_FALSE(Control<COptionUI>("scrolls_page_check", "Option")->IsSelected());
+}
+
+TEST_F(Mouse, RoutedSettingsCallTheirOperations) {
+    Connect();
+    auto* routed = static_cast<IRoutedSettings*>(m_device->GetInterface(kRoutedSettingsInterface));
+    ASSERT_NE(routed, nullptr);
+    const struct {
+        RoutedSetting setting;
+        int index;
+        int value;
+        int result;
+    } cases[] = {
+        {RoutedSetting::DpiCode, 2, 48, 1},     {RoutedSetting::PollingRate, 3, 1, 1},
+        {RoutedSetting::DpiEnabled, 1, 0, 1},   {RoutedSetting::PointerPrecision, 0, 0, 1},
+        {RoutedSetting::PointerSpeed, 0, 9, 1}, {RoutedSetting::ScrollPage, 0, 1, 1},
+        {RoutedSetting::DoubleClick, 0, 4, 1},  {RoutedSetting::SettingsPage, 1, 1, 1},
+        {RoutedSetting::DpiCode, 7, 10, 0},     {RoutedSetting::ReportRate, 0, 1, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(routed->ApplyRoutedSetting(c.setting, c.index, c.value), c.result)
+            << static_cast<int>(c.setting);
+    }
+    const Bytes block = Block();
+    EXPECT_EQ(block[17], 48);
+    EXPECT_EQ(block[14], 3);
+    EXPECT_EQ(Bytes(block.begin() + 24, block.begin() + 45), kStageColours);
+    EXPECT_EQ(Edit(2)->GetText(), "5000");
+    EXPECT_EQ(m_device->GetDPIStageList()[1].enable, 0);
+    EXPECT_EQ(m_pointer->State().precision, 0);
+    EXPECT_EQ(m_pointer->State().speed, 20);
+    EXPECT_EQ(m_pointer->State().wheelLines, -1);
+    EXPECT_EQ(HighHalf(m_device->GetSystemWords()[2]), 3u) << "polling option stored";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "emulator/CVirtualDevice.h"
 #include "mainwnd/CMainWnd.h"
 #include "panels/CDeviceOptionUI.h"
+#include "panels/CDeviceProfileUI.h"
 #include "platform/hid/EmulatedHidBackend.h"
 #include "transport/DeviceIdOverrides.h"
 #include "ui/CControlFactory.h"
@@ -67,9 +68,11 @@ protected:
         factory->RegistControl("CDeviceOptionUI", [] { return new CDeviceOptionUI; });
         factory->RegistControl("CMpDevicePowerUI", [] { return new CMpDevicePowerUI; });
         factory->RegistControl("CCircleProgressUI", [] { return new CCircleProgressUI; });
+        factory->RegistControl("CDeviceProfileUI", [] { return new CDeviceProfileUI; });
         for (const char* name : kKindClasses) {
             factory->RegistControl(name, [] { return new TestDevice; });
         }
+        RegisterKinds(*factory);
         CPaintManagerUI::SetResourcePath(std::string(WARDEN_SOURCE_DIR) + "/data/skin/");
         ASSERT_TRUE(CResourceManager::GetInstance().LoadResource("res.xml"));
         m_window = std::make_unique<CMainWnd>();
@@ -88,9 +91,14 @@ protected:
         factory->UnregistControl("CDeviceOptionUI");
         factory->UnregistControl("CMpDevicePowerUI");
         factory->UnregistControl("CCircleProgressUI");
+        factory->UnregistControl("CDeviceProfileUI");
         for (const char* name : kKindClasses) factory->UnregistControl(name);
         DeviceIdOverrides::Clear();
     }
+
+    // Lets a test put a real kind in place of its stand-in before the pages
+    // are built.
+    virtual void RegisterKinds(CControlFactory&) {}
 
     CVirtualDevice& Plug(EmulatedKind kind) {
         m_devices.push_back(CVirtualDevice::Plug(*m_backend, kind));

@@ -205,9 +205,7 @@ TEST_F(DeviceProfileUITest, RoutedActionsReachTheStore) {
     auto* routed = static_cast<IRoutedPanel*>(
         m_window->Find(kProfilePanelName)->GetInterface(kProfileActionsInterface));
     ASSERT_NE(routed, nullptr);
-    EXPECT_EQ(routed->OnPanelAction(PanelAction::ProfileAdd, 0, {}), 1);
-    EXPECT_EQ(routed->OnPanelAction(PanelAction::ProfileRename, 0, "Main"), 1);
-    EXPECT_EQ(routed->OnPanelAction(PanelAction::ProfileRename, 0, "PROFILE2"), 0);
+    ASSERT_TRUE(m_panel->NewProfile().Ok());
     Combo()->SelectItem(1, false, false);
     EXPECT_EQ(routed->OnPanelAction(PanelAction::ProfileSelectChosen, 0, {}), 1);
     EXPECT_EQ(m_panel->Store().Selected(), 1);
@@ -216,7 +214,7 @@ TEST_F(DeviceProfileUITest, RoutedActionsReachTheStore) {
     EXPECT_EQ(routed->OnPanelAction(PanelAction::ProfileTab, 2, {}), 1);
     EXPECT_TRUE(Selected("key_Op_tab"));
     EXPECT_EQ(routed->OnPanelAction(PanelAction::KeyApply, 0, {}), 0);
-    EXPECT_EQ(Items(), (std::vector<std::string>{"Main", "profile2"}));
+    EXPECT_EQ(Items(), (std::vector<std::string>{"Profile1", "profile2"}));
 }
 
 TEST_F(DeviceProfileUITest, MenuShowsAndHides) {
@@ -227,6 +225,32 @@ TEST_F(DeviceProfileUITest, MenuShowsAndHides) {
     EXPECT_TRUE(Shown("profile_menu_layout"));
     m_panel->ShowMenu(false);
     EXPECT_FALSE(m_panel->IsMenuVisible());
+}
+
+TEST_F(DeviceProfileUITest, HidingTheMenuGivesItsRowBackToThePage) {
+    Load(kKindMouse);
+    const Size available{800, 600};
+    const int closed = m_panel->EstimateSize(available).cy;
+    m_panel->ShowMenu(true);
+    const int open = m_panel->EstimateSize(available).cy;
+    EXPECT_EQ(open - closed, m_window->Find("profile_menu_layout")->GetFixedHeight() + 8);
+    m_panel->ShowMenu(false);
+    EXPECT_EQ(m_panel->EstimateSize(available).cy, closed);
+}
+
+// Every page's strip comes from one layout; a tab chosen on one page must not
+// clear the others', and a mouse names its tabs as a mouse.
+TEST_F(DeviceProfileUITest, EachKindHasItsOwnTabGroupAndTexts) {
+    auto option = [&](const char* name) {
+        return static_cast<COptionUI*>(m_window->Find(name)->GetInterface("Option"));
+    };
+    Load(kKindMouse);
+    for (const char* tab : {"deng_Op_tab", "Virtual7.1_Op_tab"})
+        EXPECT_EQ(option(tab)->GetGroup(), "profile_function_tabs_2") << tab;
+    CResourceManager::GetInstance().LoadLanguage("lan_en.xml");
+    EXPECT_EQ(option("key_Op_tab")->GetText(), "Buttons");
+    EXPECT_EQ(option("system_Op_tab")->GetText(), "DPI");
+    EXPECT_EQ(option("deng_Op_tab")->GetText(), "Lighting");
 }
 
 // A device page holding the strip: the device's helper prepares it.
