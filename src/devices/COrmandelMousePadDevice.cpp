@@ -148,8 +148,6 @@ void COrmandelMousePadDevice::ReloadFromDevice() {
 }
 
 void COrmandelMousePadDevice::LoadProfileFiles() {
-    // Custom light steps come from the pad's own element of the light file.
-    m_profile.SetPageIndex(GetPageType());
     m_profile.SetDefaultPath(DefaultProfilePath());
     const std::filesystem::path profile = ProfilePath();
     m_profileRefused = profile.empty();
@@ -219,6 +217,7 @@ void COrmandelMousePadDevice::Save() {
 void COrmandelMousePadDevice::SetPageType(int type) {
     COrmandelUSBDevice::SetPageType(type);
     m_profile.SetDeviceIndex(0);
+    m_profile.SetPageIndex(type);
 }
 
 void COrmandelMousePadDevice::SetLightInfo(uint32_t word1, uint32_t word2, uint32_t word3) {
