@@ -16,12 +16,14 @@
 
 #include "audio/CCircleProgressUI.h"
 #include "audio/CMpDevicePowerUI.h"
+#include "devices/COrmandelMouseDevice.h"
 #include "devices/COrmandelUSBDevice.h"
 #include "emulator/CVirtualDevice.h"
 #include "mainwnd/CMainWnd.h"
 #include "panels/CDeviceOptionUI.h"
 #include "platform/Clock.h"
 #include "platform/hid/EmulatedHidBackend.h"
+#include "tests/support/TempDir.h"
 #include "ui/CControlFactory.h"
 #include "ui/CPaintManagerUI.h"
 #include "ui/CResourceManager.h"
@@ -92,6 +94,70 @@ void BM_PlugToPageShown(benchmark::State& state) {
 }
 BENCHMARK(BM_PlugToPageShown)->Iterations(25)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Stops the threads before the mouse's own destructor runs.
+class BenchMouse : public COrmandelMouseDevice {
+public:
+    ~BenchMouse() override {
+        StopLightingThread();
+        StopSyncThread();
+    }
+};
+
+// One DPI edit on the mouse page, through the routing and the mouse kind,
+// into the emulated mouse's memory (a whole configuration transaction).
+void BM_RoutedDpiChange(benchmark::State& state) {
+    test::TempDir home;
+    test::ScopedEnv dataHome("XDG_DATA_HOME", home.Path().string());
+    TestHost host;
+    auto backend = std::make_shared<EmulatedHidBackend>();
+    ScopedHidBackend scoped(backend);
+    auto* factory = CControlFactory::GetInstance();
+    factory->RegistControl("CDeviceOptionUI", [] { return new CDeviceOptionUI; });
+    factory->RegistControl("CMpDevicePowerUI", [] { return new CMpDevicePowerUI; });
+    factory->RegistControl("CCircleProgressUI", [] { return new CCircleProgressUI; });
+    factory->RegistControl("COrmandelMouseDevice", [] { return new BenchMouse; });
+    CPaintManagerUI::SetResourcePath(std::string(WARDEN_SOURCE_DIR) + "/data/skin/");
+    CResourceManager::GetInstance().LoadResource("res.xml");
+    auto window = std::make_unique<CMainWnd>();
+    window->Create(0, "VDL-K42 WARDEN", 0x96CA0000u, 0, 0, 0, 800, 572);
+    window->GetPaintManager().UpdateLayout();
+    auto mouse = CVirtualDevice::Plug(*backend, EmulatedKind::Mouse);
+    for (int i = 0; i < 10000 && window->VisibleEntryCount() != 1; ++i) {
+        host.Pump();
+        host.AdvanceTime(1);
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    host.AdvanceTime(600);  // the connection's 500 ms
+    host.Pump();
+    COrmandelUSBDevice* device = window->SelectedDevice();
+    CControlUI* edit = device != nullptr
+                           ? window->GetPaintManager().FindSubControlByName(device, "DPI_edit_2")
+                           : nullptr;
+    if (edit == nullptr) {
+        state.SkipWithError("no mouse page");
+    } else {
+        const size_t before = mouse->Firmware().ConfigTransactions();
+        bool high = false;
+        for (auto _ : state) {
+            high = !high;
+            edit->SetText(high ? "5200" : "800");
+            window->GetPaintManager().SendNotify(edit, "killfocus");
+        }
+        state.counters["transactions"] =
+            static_cast<double>(mouse->Firmware().ConfigTransactions() - before);
+    }
+    window->DestroyWindow();
+    window.reset();
+    mouse.reset();
+    host.Pump();
+    CResourceManager::GetInstance().Reset();
+    factory->UnregistControl("CDeviceOptionUI");
+    factory->UnregistControl("CMpDevicePowerUI");
+    factory->UnregistControl("CCircleProgressUI");
+    factory->UnregistControl("COrmandelMouseDevice");
+}
+BENCHMARK(BM_RoutedDpiChange)->Unit(benchmark::kMicrosecond);
+
 #ifdef WARDEN_PROGRAM
 // CPU time (user + system clock ticks) of process `pid` so far.
 long CpuTicks(pid_t pid) {
@@ -111,13 +177,14 @@ long CpuTicks(pid_t pid) {
     return utime + stime;
 }
 
-// The program waiting hidden with an emulated mouse present, over 10 s.
+// The program waiting in the tray (minimised without one) with an emulated
+// mouse present, over 10 s.
 void BM_IdleCpuHiddenMouse(benchmark::State& state) {
     for (auto _ : state) {
         const pid_t pid = fork();
         if (pid == 0) {
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
-            execl(WARDEN_PROGRAM, WARDEN_PROGRAM, "--emulate", "mouse", nullptr);
+            execl(WARDEN_PROGRAM, WARDEN_PROGRAM, "--emulate", "mouse", "--tray", nullptr);
             _exit(127);
         }
         std::this_thread::sleep_for(std::chrono::seconds(2));  // start-up and arrival

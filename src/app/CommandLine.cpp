@@ -34,6 +34,8 @@ constexpr std::array kOptions = {
     OptionRow{"--emulate-unplug", "KIND",
               "pull the emulated KIND out of the running --emulate instance",
               [](CommandLine& o, std::string_view v) { o.emulateUnplug = std::string(v); }},
+    OptionRow{"--tray", "", "start in the tray; arriving devices do not raise the window",
+              [](CommandLine& o, std::string_view) { o.startInTray = true; }},
     OptionRow{"--page", "KIND", "show the page of KIND (mouse, keyboard, mousepad, headset)",
               [](CommandLine& o, std::string_view v) { o.page = std::string(v); }},
 };

@@ -11,6 +11,8 @@ namespace warden {
 struct CommandLine {
     bool showHelp = false;
     bool showVersion = false;
+    // The window stays in the tray until the user shows it.
+    bool startInTray = false;
     // Paint the main window once into this PNG and exit (empty: run normally).
     std::string screenshotFile;
     // Virtual devices to serve instead of real hardware (empty: real HID).

@@ -14,6 +14,7 @@
 #include "app/CLogindWatcher.h"
 #include "app/CustomControls.h"
 #include "app/FontFiles.h"
+#include "app/FontStandIns.h"
 #include "app/SingleInstanceGuard.h"
 #include "mainwnd/CMainWnd.h"
 #include "mainwnd/MainWndMessages.h"
@@ -145,6 +146,7 @@ int RunMainWindow(const CommandLine& options, SingleInstanceGuard& guard,
         return 0;
     }
     window->CenterWindow();
+    window->SetStayInTray(options.startInTray && !screenshot);
     if (const int kind = KindIndex(options.page); kind >= 0) {
         window->SetPreferredPage(kKindOfName[static_cast<size_t>(kind)]);
     }
@@ -202,6 +204,7 @@ int RunProgram(const CommandLine& options, int& argc, char** argv, EmulationHotP
         fonts.push_back(std::make_unique<CFontFile>(dataFolder));
         fonts.back()->Load(file);
     }
+    UseSystemStandIns();
 
     const uint32_t productMessage = RegisterWindowMessage(kProductMessage);
     Trace("软件标示：%d\n", productMessage);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -21,7 +22,8 @@ namespace warden {
 namespace {
 
 constexpr size_t kMaxLine = 512;
-constexpr int kPollSliceMs = 50;
+// Pause after a failed accept (out of descriptors), instead of spinning.
+constexpr int kAcceptRetryMs = 50;
 // A peer that connects and dawdles must not stall the listener: the whole
 // request must arrive within this bound.
 constexpr int kPeerReadBoundMs = 200;
@@ -144,6 +146,12 @@ bool SingleInstanceGuard::Listen(std::vector<std::string> acceptedNames, Deliver
         ::close(fd);
         return false;
     }
+    m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_wakeFd < 0) {
+        Trace("single instance: no eventfd: %s\n", std::strerror(errno));
+        ::close(fd);
+        return false;
+    }
     m_listenFd = fd;
     m_accepted = std::move(acceptedNames);
     m_deliver = std::move(deliver);
@@ -153,22 +161,30 @@ bool SingleInstanceGuard::Listen(std::vector<std::string> acceptedNames, Deliver
 
 void SingleInstanceGuard::StopListening() {
     if (m_listenFd < 0) return;
+    // The listener sleeps until a peer connects or this wakes it; the
+    // eventfd stays readable, so it cannot go back to sleep before it sees
+    // the stop event.
+    const uint64_t one = 1;
+    if (::write(m_wakeFd, &one, sizeof one) != sizeof one) Trace("single instance: wake failed\n");
     m_listener.Stop();
     ::close(m_listenFd);
+    ::close(m_wakeFd);
     m_listenFd = -1;
+    m_wakeFd = -1;
     std::error_code error;
     std::filesystem::remove(SocketPath(), error);
 }
 
 void SingleInstanceGuard::ListenLoop(WorkerContext context) {
     while (!context.stop->IsSet()) {
-        pollfd entry{m_listenFd, POLLIN, 0};
-        const int ready = ::poll(&entry, 1, kPollSliceMs);
-        if (ready == 0) continue;
+        pollfd entries[] = {{m_listenFd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+        const int ready = ::poll(entries, 2, -1);
+        if (ready > 0 && (entries[1].revents & POLLIN) != 0) continue;  // stopping
+        if (ready < 0 && errno == EINTR) continue;
         const int client = ready > 0 ? ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC) : -1;
         if (client < 0) {
             // Out of descriptors or a broken socket: pause instead of spinning.
-            context.stop->Wait(kPollSliceMs);
+            context.stop->Wait(kAcceptRetryMs);
             continue;
         }
         ServeConnection(client);

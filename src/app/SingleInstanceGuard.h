@@ -60,6 +60,7 @@ private:
     std::string m_name;
     int m_lockFd = -1;
     int m_listenFd = -1;
+    int m_wakeFd = -1;  // written once to end the listener's wait
     std::vector<std::string> m_accepted;
     Deliver m_deliver;
     WorkerThread m_listener;

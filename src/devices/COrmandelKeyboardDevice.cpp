@@ -33,6 +33,7 @@ std::string_view COrmandelKeyboardDevice::GetClass() const {
 }
 
 void* COrmandelKeyboardDevice::GetInterface(std::string_view name) {
+    if (name == kRoutedSettingsInterface) return static_cast<IRoutedSettings*>(this);
     return name == "OrmandelKeyboardDevice" ? this : COrmandelUSBDevice::GetInterface(name);
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "devices/COrmandelUSBDevice.h"
+#include "devices/IRoutedSettings.h"
 #include "devices/KeyboardEffects.h"
 #include "devices/KeyboardSettingsBlock.h"
 #include "devices/LightFrameStream.h"
@@ -28,7 +29,7 @@ namespace warden {
 
 class IKeyPanel;
 
-class COrmandelKeyboardDevice : public COrmandelUSBDevice {
+class COrmandelKeyboardDevice : public COrmandelUSBDevice, public IRoutedSettings {
 public:
     static constexpr size_t kUiKeys = lighting::kKeyboardKeys;
     static constexpr uint8_t kNoEntry = 255;
@@ -36,6 +37,9 @@ public:
     static constexpr size_t kKeyEventQueue = 64;
     // Effects 0-24 are built in; higher numbers name custom lights.
     static constexpr int kBuiltInEffects = kLastBuiltInEffect + 1;
+    // Options of the page: repeat delays (250 ms steps) and report rates.
+    static constexpr int kRepeatDelayChoices = 4;
+    static constexpr int kReportRateChoices = 4;
 
     COrmandelKeyboardDevice();
     // Stops the lighting thread, then the synchronisation thread.
@@ -116,6 +120,15 @@ public:
     void PaintKey(int key);
     void PaintAllKeys(bool on);
 
+    // --- Settings from the page (KeyboardRoutedSettings.cpp) ---------------
+    // Repeat rate and delay, report rate, the Windows-key, WASD and 6-key
+    // flags (each stored in the system words and saved; the report rate
+    // and the flags also sent), the repeat test box, and the custom colours
+    // (paint all, all off, group, one key). Returns Send's result for what
+    // is sent, 1 for the rest, 0 for a setting the keyboard does not have
+    // or a value outside its table.
+    int ApplyRoutedSetting(RoutedSetting setting, int index, int value) override;
+
     // --- State, for the panels and tests ----------------------------------
     const std::vector<KeyAssignmentRecord>& GetKeyAssignments() const { return m_assignments; }
     const std::vector<std::string>& GetMacroNames() const { return m_macroNames; }
@@ -136,6 +149,7 @@ protected:
     bool PlaysCustomEffect() const override;
     void ApplyPostedLighting() override;
     uint32_t DeliverFrame(uint32_t now) override;
+    bool StreamsLighting() const override { return true; }
     const char* LightingExitTrace() const override;
     void OnDeviceKeyEvent(int position, int eventKind) override;
 
@@ -154,6 +168,11 @@ private:
     std::string Translate(std::string_view key);
     void SelectOption(std::string_view name, bool selected);
     void SelectNumbered(std::string_view prefix, int selected, int count);
+    // Selects repeat-delay option `delay` and shows its time in the label.
+    void ShowRepeatDelay(int delay);
+    // Takes `words` as the system words and saves them; `send` also writes
+    // the settings block. Returns 1, or Send's result when sent.
+    int StoreSystemWords(const SystemWords& words, bool send);
     std::vector<std::string> LoadMacroNames();
 
     CKeyboardProfiledata m_profile;

@@ -154,6 +154,12 @@ public:
     void SetLightOutputEnabled(bool on) { m_lightOutput.store(on); }
     bool IsPreviewRefresh() const { return m_previewRefresh.load(); }
     void SetPreviewRefresh(bool on) { m_previewRefresh.store(on); }
+    // Whether anybody can see the device's preview (its page selected, the
+    // window shown). A kind whose lighting is only a preview (it does not
+    // stream frames to the device) pauses its lighting thread while not;
+    // shown again, the thread starts afresh at once.
+    void SetPreviewShown(bool shown);
+    bool IsPreviewShown() const { return m_previewShown.load(); }
     int GetDeviceKind() const { return m_deviceKind.load(); }
     int GetInterfaceRole() const { return m_interfaceRole; }
     int GetPowerPanelMode() const { return m_powerPanelMode; }
@@ -235,6 +241,9 @@ protected:
     // Hands the frame on (the keyboard streams it). Returns how long the
     // frame may wait before it is due again (refresh, retry), or kInfinite.
     virtual uint32_t DeliverFrame(uint32_t /*now*/) { return kInfinite; }
+    // True for a kind whose lighting frames go to the device (its lighting
+    // runs whether or not the preview is seen).
+    virtual bool StreamsLighting() const { return false; }
     // Milliseconds per lighting tick: 2 for keyboard and mouse, 1 for
     // mousepad and headset.
     virtual uint32_t TickMs() const { return 2; }
@@ -300,6 +309,7 @@ private:
     std::atomic<IDeviceListEntry*> m_listEntry{nullptr};
     std::atomic<bool> m_lightOutput{true};
     std::atomic<bool> m_previewRefresh{true};
+    std::atomic<bool> m_previewShown{true};
     std::atomic<int> m_notificationCounter{0};
     std::atomic<uint32_t> m_syncPasses{0};
     std::atomic<bool> m_lightingChanged{true};

@@ -57,6 +57,10 @@ void COrmandelUSBDevice::WakeLighting(bool changed) {
     m_lightingWake.Set();
 }
 
+void COrmandelUSBDevice::SetPreviewShown(bool shown) {
+    if (m_previewShown.exchange(shown) != shown && shown) WakeLighting();
+}
+
 void COrmandelUSBDevice::RunZonePass() {
     m_engine.RunZonePass(m_zoneSettings);
 }
@@ -85,6 +89,11 @@ uint32_t COrmandelUSBDevice::LightingPass(uint32_t now) {
         // Back to a fresh start once the device returns.
         m_lightingTimes.primed = false;
         return kClosedChannelSleepMs;
+    }
+    if (!m_previewShown.load() && !StreamsLighting()) {
+        // Nobody sees the preview: sleep until it is shown again.
+        m_lightingTimes.primed = false;
+        return kInfinite;
     }
     ApplyPostedLighting();
     const bool changed = m_lightingChanged.exchange(false);

@@ -26,8 +26,6 @@ constexpr std::string_view kKeyLightContainer = "keyboard_device_key_light";
 constexpr int kFunctionKey = 110;
 constexpr int kLightingTab = 1;
 constexpr int kKeyTab = 2;
-constexpr int kRepeatDelayChoices = 4;
-constexpr int kPollingRateChoices = 4;
 constexpr int kRepeatDelayUnitMs = 250;
 
 // The interface `name` of `control`, or null when either is missing.
@@ -103,18 +101,22 @@ void COrmandelKeyboardDevice::ApplyProfile() {
     if (auto* slider = PanelOf<CProgressUI>(FindPageControl("repeat_rate_slider"), "Progress")) {
         slider->SetValue(LowHalf(w[0]));
     }
-    const int delay = ChoiceOrZero(HighHalf(w[0]), kRepeatDelayChoices);
+    ShowRepeatDelay(HighHalf(w[0]));
+    if (CControlUI* edit = FindPageControl("repeat_input_richedit")) {
+        edit->SetText("");
+        edit->SetToolTip(Translate("Repeat_input_text"));
+    }
+    SelectNumbered("polling_rate_option_", ChoiceOrZero(HighHalf(w[1]), kReportRateChoices),
+                   kReportRateChoices);
+}
+
+void COrmandelKeyboardDevice::ShowRepeatDelay(int delay) {
+    delay = ChoiceOrZero(delay, kRepeatDelayChoices);
     SelectNumbered("repeat_delay_check_", delay, kRepeatDelayChoices);
     if (CControlUI* label = FindPageControl("repeat_delay_time_label1")) {
         label->SetText(Translate("Repeat_Delay_Time") +
                        std::to_string(delay * kRepeatDelayUnitMs + kRepeatDelayUnitMs) + "ms");
     }
-    if (CControlUI* edit = FindPageControl("repeat_input_richedit")) {
-        edit->SetText("");
-        edit->SetToolTip(Translate("Repeat_input_text"));
-    }
-    SelectNumbered("polling_rate_option_", ChoiceOrZero(HighHalf(w[1]), kPollingRateChoices),
-                   kPollingRateChoices);
 }
 
 void COrmandelKeyboardDevice::ClearRepeatTest() {

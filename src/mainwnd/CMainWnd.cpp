@@ -3,12 +3,15 @@
 #include <atomic>
 #include <thread>
 
+#include "devices/COrmandelKeyboardDevice.h"
 #include "devices/COrmandelUSBDevice.h"
+#include "devices/DeviceFiles.h"
 #include "mainwnd/FontTable.h"
 #include "mainwnd/MainWndMessages.h"
 #include "mainwnd/NotifyRouter.h"
 #include "panels/CDeviceOptionUI.h"
 #include "platform/Folders.h"
+#include "platform/JsonFile.h"
 #include "platform/RegisteredMessages.h"
 #include "platform/SettingsStore.h"
 #include "platform/Text.h"
@@ -158,7 +161,11 @@ void CMainWnd::OnWindowInit() {
 
 void CMainWnd::UpdateNoDeviceOverlay() {
     const bool none = VisibleEntryCount() == 0;
-    if (CControlUI* overlay = m_pm.FindControl(kNoDeviceOverlay)) overlay->SetVisible(none);
+    if (CControlUI* overlay = m_pm.FindControl(kNoDeviceOverlay)) {
+        if (overlay->IsVisible() != none)
+            Trace("%s %s\n", kNoDeviceOverlay, none ? "shown" : "hidden");
+        overlay->SetVisible(none);
+    }
     if (CControlUI* header = m_pm.FindControl("tab_header_device")) header->SetVisible(!none);
 }
 
@@ -227,6 +234,7 @@ void CMainWnd::OnTrayMouse(LParam mouseMessage) {
             HideToTray();
         } else {
             RunScaling();
+            m_stayInTray = false;
             BringToFront();
             m_pm.NeedUpdate();
             m_pm.Invalidate();
@@ -348,6 +356,10 @@ bool CMainWnd::HandleAlwaysMessage(uint32_t message, WParam wParam, LParam lPara
         Trace("软件标示 %d，%xd%xd", message, static_cast<unsigned>(wParam),
               static_cast<unsigned>(lParam));
         UpdateNoDeviceOverlay();
+        // Discovery's first pass posts it with lParam 0; a second start of
+        // the program with 1, and only the user's start leaves the tray.
+        if (m_stayInTray && lParam == 0) return true;
+        m_stayInTray = false;
         BringToFront();
         return true;
     }
@@ -439,8 +451,76 @@ LResult CMainWnd::HandleCustomMessage(uint32_t message, WParam wParam, LParam lP
             if (CControlUI* progress = m_pm.FindControl("setting_progress"))
                 progress->SetVisible(true);
             return 0;
-        default:
+        case WM_DPICHANGED:
+            OnDpiChanged(static_cast<int>(wParam & 0xFFFF), lParam);
             return 0;
+        case kMsgLanguageChanged:
+            OnLanguageChanged(static_cast<size_t>(wParam));
+            return 0;
+        case kMsgOpenSettings:
+            m_router->TraceMissingOnce("settings window");
+            return 0;
+        case kMsgClearUpdateMark:
+            if (m_titleButtons[kSet] != nullptr)
+                m_titleButtons[kSet]->SetAttribute("foreimage", "");
+            return 0;
+        default:
+            RouteHookMessage(message, wParam, lParam);
+            return 0;
+    }
+}
+
+void CMainWnd::OnDpiChanged(int dpi, LParam suggested) {
+    TraceText("界面 DPI 发生变化");
+    if (std::find(kAllowedScales.begin(), kAllowedScales.end(), dpi) == kAllowedScales.end()) {
+        Trace("DPI %d is not a scale of ours: ignored\n", dpi);
+        return;
+    }
+    m_scale = dpi;
+    m_pm.SetDPI(dpi);
+    m_pm.ResetDPIAssets();
+    if (const auto* rect = reinterpret_cast<const Rect*>(suggested)) {
+        ResizeClient(rect->Width(), rect->Height());
+    }
+    CenterWindow();
+    m_pm.NeedUpdate();
+}
+
+void CMainWnd::OnLanguageChanged(size_t index) {
+    // The language list names each language's file; without the list (or
+    // the entry) the texts stay as they are.
+    const Json::Value list =
+        ReadJsonValue(devicefiles::DefaultFolder() / "Language.config")["Language"];
+    const std::string file =
+        list.isArray() && index < list.size() &&
+                list[static_cast<Json::ArrayIndex>(index)].isObject()
+            ? list[static_cast<Json::ArrayIndex>(index)]["Language_file"].asString()
+            : std::string();
+    if (file.empty() || !CResourceManager::GetInstance().LoadLanguage(file)) {
+        m_router->TraceMissingOnce("language " + std::to_string(index));
+    } else {
+        CResourceManager::GetInstance().ReloadText();
+    }
+    for (COrmandelUSBDevice* device : m_keyboards) {
+        static_cast<COrmandelKeyboardDevice*>(device)->RefreshKeyLabels();
+    }
+    for (COrmandelUSBDevice* device : m_mice) device->ApplyProfile();
+    m_pm.NeedUpdate();
+    m_pm.Invalidate();
+}
+
+void CMainWnd::RouteHookMessage(uint32_t message, WParam wParam, LParam lParam) {
+    static const std::array<uint32_t, kHookMessages.size()> numbers = [] {
+        std::array<uint32_t, kHookMessages.size()> registered{};
+        for (size_t i = 0; i < kHookMessages.size(); ++i)
+            registered[i] = RegisterWindowMessage(kHookMessages[i].name);
+        return registered;
+    }();
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        if (message == numbers[i]) {
+            m_router->RouteHookMessage(kHookMessages[i].message, wParam, lParam);
+            return;
+        }
     }
 }
 

@@ -70,6 +70,9 @@ public:
     // The page of this device kind is selected whenever its device arrives
     // (0: the first arrival is selected, as usual).
     void SetPreferredPage(int kind) { m_preferredKind = kind; }
+    // Arrivals do not raise the window until the user shows it (tray or a
+    // second start): a start at login stays out of the way.
+    void SetStayInTray(bool stay) { m_stayInTray = stay; }
     // How the lighting-control flag reaches other programs (the session
     // bus in the program; none in tests). Called with the flag at
     // "windowinit" and on each toggle of "control_light_status".
@@ -77,6 +80,8 @@ public:
         m_broadcastLightControl = std::move(broadcast);
     }
     int ScreenWidth() const { return m_screenWidth; }
+    // The synchronised-lighting file's base name (in the user data folder).
+    const std::string& SyncFileBase() const { return m_syncFileBase; }
     int ScreenHeight() const { return m_screenHeight; }
 
     // --- Operations the routing calls ------------------------------------------
@@ -132,6 +137,15 @@ private:
     void TellDevicesLightControl(int flag);
     void TellDevicesPointerInside(bool inside);
     void OnPowerBroadcast(WParam event);
+    // WM_DPICHANGED: a scale of ours is taken, the window takes the
+    // suggested size (a Rect, may be null) and is centred; others ignored.
+    void OnDpiChanged(int dpi, LParam suggested);
+    // 3089: the language of list entry `index`, then the key labels of the
+    // mice and keyboards again. A missing list or entry keeps the texts.
+    void OnLanguageChanged(size_t index);
+    // The input hook's messages to the selected page's panels; other
+    // messages are left alone.
+    void RouteHookMessage(uint32_t message, WParam wParam, LParam lParam);
     // Messages handled whether awake or not; true when `message` was one.
     bool HandleAlwaysMessage(uint32_t message, WParam wParam, LParam lParam, LResult& result);
 
@@ -187,6 +201,7 @@ private:
     bool m_windowActive = false;
     bool m_pointerInside = false;
     int m_preferredKind = 0;
+    bool m_stayInTray = false;
     int m_screenWidth = 0;
     int m_screenHeight = 0;
 };

@@ -2,7 +2,11 @@
 // Window message numbers, timer ids and registered message names of the main
 // window, shared by everything that talks to it.
 
+#include <array>
 #include <cstdint>
+#include <string_view>
+
+#include "panels/IRoutedPanel.h"
 
 namespace warden::mainwnd {
 
@@ -39,5 +43,24 @@ inline constexpr const char* kProductMessage = "VDL-K42 WARDEN";
 inline constexpr const char* kSettingsRelayMessage = "{4695579F-999A-41d4-9FAF-EFFCE93EBF15}";
 inline constexpr const char* kLightingBroadcastMessage = "{4695579F-999A-41d4-9FAF-EFFCE93EBF16}";
 inline constexpr const char* kLightingRequestMessage = "{4695579F-999A-41d4-9FAF-EFFCE93EBF17}";
+
+// The input hook's registered messages that the window routes, and the one
+// it compares and drops.
+struct HookMessageRow {
+    std::string_view name;
+    HookMessage message;
+};
+inline constexpr std::array<HookMessageRow, 9> kHookMessages{{
+    {"WM_HOOK_KEY_SINGLEKEY_MSG", HookMessage::SingleKey},
+    {"WM_HOOK_KEY_KBMACRO_MSG", HookMessage::KeyboardMacro},
+    {"WM_HOOK_KEY_KBMACROPREVIOUS_MSG", HookMessage::KeyboardMacroPrevious},
+    {"WM_HOOK_KEY_KBMACROLATER_MSG", HookMessage::KeyboardMacroLater},
+    {"WM_HOOK_KEY_KBMACROSINGLE_MSG", HookMessage::KeyboardMacroSingle},
+    {"WM_HOOK_KEY_MSMACRO_MSG", HookMessage::MouseMacro},
+    {"WM_HOOK_KEY_MSMACROPREVIOUS_MSG", HookMessage::MouseMacroPrevious},
+    {"WM_HOOK_KEY_MSMACROLATER_MSG", HookMessage::MouseMacroLater},
+    {"WM_HOOK_KEY_MSMACROSINGLE_MSG", HookMessage::MouseMacroSingle},
+}};
+inline constexpr std::string_view kHookHitKeyMessage = "WM_HOOK_KEY_HITKEY_MSG";
 
 }  // namespace warden::mainwnd

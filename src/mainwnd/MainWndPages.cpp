@@ -22,8 +22,6 @@ namespace {
 constexpr std::string_view kDeviceList = "device_select_layout";
 constexpr std::string_view kDeviceSwitch = "device_switch";
 constexpr std::string_view kPowerSwitch = "device_power_switch";
-constexpr std::string_view kNoDeviceOverlay = "No_device_Link";
-constexpr std::string_view kTabHeader = "tab_header_device";
 constexpr std::string_view kPowerPanelLayout = "XML\\CustomControlXML\\MpDevicePower.xml";
 constexpr std::string_view kNoAccessKey = "device_no_access_text";
 constexpr std::string_view kSyncFileBase = "SyncLighting";
@@ -209,7 +207,7 @@ void CMainWnd::OnDeviceArrived(size_t index) {
             }
         }
     }
-    if (raise) BringToFront();
+    if (raise && !m_stayInTray) BringToFront();
 }
 
 void CMainWnd::OnDeviceRemoved(size_t index) {
@@ -231,6 +229,7 @@ void CMainWnd::OnDeviceRemoved(size_t index) {
     CDeviceOptionUI* entry = EntryOf(device);
     if (entry == nullptr) return;
     entry->StopDeviceTimers();
+    Trace("entry of %s hidden\n", std::string(device->GetClass()).c_str());
     const bool wasSelected = entry->IsSelected();
     auto* list = static_cast<CContainerUI*>(m_pm.FindControl(kDeviceList));
     SelectEntry(list->GetItemIndex(entry), false, false);
@@ -311,10 +310,7 @@ void CMainWnd::SelectEntry(int index, bool visible, bool select) {
         entry->SetSelected(true);
     }
     const int visibleCount = VisibleEntryCount();
-    if (CControlUI* overlay = m_pm.FindControl(kNoDeviceOverlay)) {
-        overlay->SetVisible(visibleCount == 0);
-    }
-    if (CControlUI* header = m_pm.FindControl(kTabHeader)) header->SetVisible(visibleCount > 0);
+    UpdateNoDeviceOverlay();
     if (visibleCount == 0) {
         if (auto* powers = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(kPowerSwitch))) {
             powers->SelectItem(0);

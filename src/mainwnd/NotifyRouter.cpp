@@ -66,23 +66,47 @@ void CNotifyRouter::ApplySetting(int setting, int index, int value) {
     COrmandelUSBDevice* device = Selected();
     if (device == nullptr) return;
     auto* settings = static_cast<IRoutedSettings*>(device->GetInterface(kRoutedSettingsInterface));
-    if (settings == nullptr) return;
+    if (settings == nullptr) {
+        TraceMissingOnce(std::string(device->GetClass()) + " settings");
+        return;
+    }
     const int result =
         settings->ApplyRoutedSetting(static_cast<RoutedSetting>(setting), index, value);
     if (result != 1) Trace("setting %d (%d, %d) gave %d\n", setting, index, value, result);
 }
 
-int CNotifyRouter::RunPanelAction(std::string_view panel, int action, int index,
-                                  std::string_view text) {
+IRoutedPanel* CNotifyRouter::FindPanel(std::string_view panel) {
     COrmandelUSBDevice* device = Selected();
-    if (device == nullptr) return 0;
+    if (device == nullptr) return nullptr;
     IRoutedPanel* found = nullptr;
     device->ForEach([&](CControlUI* control) {
         found = static_cast<IRoutedPanel*>(control->GetInterface(panel));
         return found != nullptr;
     });
+    if (found == nullptr)
+        TraceMissingOnce(std::string(device->GetClass()) + " " + std::string(panel));
+    return found;
+}
+
+int CNotifyRouter::RunPanelAction(std::string_view panel, int action, int index,
+                                  std::string_view text) {
+    IRoutedPanel* found = FindPanel(panel);
     return found != nullptr ? found->OnPanelAction(static_cast<PanelAction>(action), index, text)
                             : 0;
+}
+
+void CNotifyRouter::RouteHookMessage(HookMessage message, uintptr_t wParam, intptr_t lParam) {
+    if (SelectedKind() != kKindKeyboard && SelectedKind() != kKindMouse) return;
+    const bool capture = message == HookMessage::SingleKey;
+    if (IRoutedPanel* panel = FindPanel(capture ? kKeyActionsInterface : kMacroActionsInterface))
+        panel->OnHookMessage(message, wParam, lParam);
+}
+
+void CNotifyRouter::TraceMissingOnce(std::string_view what) {
+    if (m_tracedMissing.insert(std::string(what)).second) {
+        Trace("%.*s: not there, its controls do nothing\n", static_cast<int>(what.size()),
+              what.data());
+    }
 }
 
 void CNotifyRouter::LightingUpdate(const std::function<void(LightInfoRecord&)>& change) {

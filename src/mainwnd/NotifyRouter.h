@@ -6,9 +6,11 @@
 // panels; an absent kind interface or panel does nothing.
 
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 
+#include "panels/IRoutedPanel.h"
 #include "profiles/ProfileRecords.h"
 #include "ui/UIDefine.h"
 
@@ -26,6 +28,13 @@ public:
     bool Route(TNotifyUI& msg);
     // A tray or macro menu item (message 1145) other than "exit".
     void RouteMenuCommand(std::string_view item);
+    // An input hook message: the key capture goes to the selected keyboard's
+    // or mouse's key panel, the macro messages to its macro panel, with the
+    // parameters unchanged. Nothing for other kinds or without the panel.
+    void RouteHookMessage(HookMessage message, uintptr_t wParam, intptr_t lParam);
+    // Traces that `what` is missing, the first time only (a missing
+    // window, panel or interface makes its rows do nothing).
+    void TraceMissingOnce(std::string_view what);
     // Timer 1055: the profile chosen in the combo becomes current, on the
     // device whose combo it was.
     void OnProfileSwitchTimer();
@@ -51,7 +60,11 @@ public:
 
 private:
     CMainWnd& m_window;
+    // The panel interface named `panel` of the selected page; null without.
+    IRoutedPanel* FindPanel(std::string_view panel);
+
     COrmandelUSBDevice* m_profileSwitchDevice = nullptr;
+    std::set<std::string, std::less<>> m_tracedMissing;
 };
 
 }  // namespace warden

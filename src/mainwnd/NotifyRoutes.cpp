@@ -8,14 +8,18 @@
 
 #include "devices/COrmandelUSBDevice.h"
 #include "devices/IRoutedSettings.h"
+#include "devices/PictureBinding.h"
 #include "mainwnd/CMainWnd.h"
 #include "mainwnd/MainWndMessages.h"
 #include "mainwnd/NotifyRouter.h"
 #include "mainwnd/ProfileCommands.h"
+#include "platform/Folders.h"
+#include "platform/JsonFile.h"
 #include "platform/Text.h"
 #include "platform/pointer/DesktopSettings.h"
 #include "ui/controls/CColorPaletteUI.h"
 #include "ui/controls/CComboUI.h"
+#include "ui/controls/CContainerUI.h"
 #include "ui/controls/COptionUI.h"
 #include "ui/controls/CProgressUI.h"
 
@@ -329,6 +333,34 @@ void ShootValue(R& r, M& msg, int) {
                          msg.pSender->GetName());
 }
 
+// The selection rectangle of the mouse picture was released: when it chose
+// every visible light button (and at least one), the mouse takes its
+// lighting from the synchronised-lighting file again. (The keyboard's
+// per-key selection needs nothing of the window.)
+void SelectEnd(R& r, M& msg, int) {
+    COrmandelUSBDevice* device = r.Selected();
+    auto* picture = dynamic_cast<CContainerUI*>(msg.pSender);
+    if (device == nullptr || !Is(r, kKindMouse) || picture == nullptr) return;
+    int chosen = 0;
+    for (int i = 0; i < picture->GetCount(); ++i) {
+        CControlUI* child = picture->GetItemAt(i);
+        if (!child->GetName().starts_with("light_") && !child->GetUserData().starts_with("light_"))
+            continue;
+        const auto* range = static_cast<IRangeSelect*>(child->GetInterface(kRangeSelectInterface));
+        if (range != nullptr && range->IsRangeSelected()) {
+            ++chosen;
+        } else if (child->IsVisible()) {
+            return;
+        }
+    }
+    if (chosen == 0) return;
+    const auto file = folders::UserDataFolder() / (r.Window().SyncFileBase() + ".json");
+    if (ReadJsonValue(file).isNull()) return;
+    device->ReloadLighting();
+    device->ApplyProfile();
+    device->Send(0, 0, 1, r.Window().ScreenWidth(), r.Window().ScreenHeight());
+}
+
 constexpr std::string_view kClick = DUI_MSGTYPE_CLICK;
 constexpr std::string_view kSelect = DUI_MSGTYPE_SELECTCHANGED;
 constexpr std::string_view kValue = DUI_MSGTYPE_VALUECHANGED;
@@ -336,6 +368,7 @@ constexpr std::string_view kMoving = "movevaluechanged";
 constexpr std::string_view kKillFocus = DUI_MSGTYPE_KILLFOCUS;
 constexpr std::string_view kItemSelect = DUI_MSGTYPE_ITEMSELECT;
 constexpr std::string_view kColour = "colorchanged";
+constexpr std::string_view kSelectEnd = "click_select_end";
 
 constexpr RouteRow Full(std::string_view type, std::string_view name, RouteHandler handler) {
     return {type, name, false, false, 0, handler};
@@ -480,6 +513,8 @@ constexpr auto kRouteTable = std::to_array<RouteRow>({
     Full(kItemSelect, "keyset_macro_combo", KeyApplyFromControl),
     Full(kItemSelect, "keyset_gunkey_combo", KeyApplyFromControl),
     Full(kItemSelect, "keyset_combokey_combo", KeyApplyFromControl),
+    // click_select_end
+    Full(kSelectEnd, "mouse_device_key_light", SelectEnd),
 });
 
 constexpr auto kMenuTable = std::to_array<MenuRow>({

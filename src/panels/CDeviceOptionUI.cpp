@@ -195,8 +195,10 @@ bool CDeviceOptionUI::CanShowPreview() const {
 
 void CDeviceOptionUI::ResumePreview() {
     if (m_previewRunning || !m_connected || m_device == nullptr || m_pManager == nullptr) return;
-    if (!m_device->CommandChannel().IsOpen() || !CanShowPreview()) return;
-    m_previewRunning = m_pManager->SetTimer(this, device::kTimerPreview, kPreviewPeriodMs);
+    const bool shown = m_device->CommandChannel().IsOpen() && CanShowPreview();
+    m_device->SetPreviewShown(shown);
+    if (shown)
+        m_previewRunning = m_pManager->SetTimer(this, device::kTimerPreview, kPreviewPeriodMs);
 }
 
 void CDeviceOptionUI::DoEvent(TEventUI& event) {
@@ -217,6 +219,9 @@ void CDeviceOptionUI::OnDeviceTimer(uint32_t id) {
     switch (id) {
         case device::kTimerConnect:
             m_device->OnConnected();
+            // A device that was away (unplugged, or the system slept) may
+            // have lost or changed its settings: the profile's go back.
+            m_device->Send(0, 0, 1, 0, 0);
             m_connected = true;
             m_previewRunning = false;
             ResumePreview();
@@ -234,6 +239,7 @@ void CDeviceOptionUI::OnDeviceTimer(uint32_t id) {
             if (!m_device->CommandChannel().IsOpen() || !CanShowPreview()) {
                 m_pManager->KillTimer(this, id);
                 m_previewRunning = false;
+                m_device->SetPreviewShown(false);
             }
             break;
         case device::kTimerReload:

@@ -50,6 +50,7 @@ std::string_view CShootControlUI::GetClass() const {
 }
 
 void* CShootControlUI::GetInterface(std::string_view name) {
+    if (name == kShootActionsInterface) return static_cast<IRoutedPanel*>(this);
     return name == "ShootControl" ? this : CVerticalLayoutUI::GetInterface(name);
 }
 
@@ -197,6 +198,33 @@ int CShootControlUI::StoreToDevice() {
 
 void CShootControlUI::Message(std::string_view key) const {
     if (m_showMessage) m_showMessage(key);
+}
+
+int CShootControlUI::OnPanelAction(PanelAction action, int index, std::string_view) {
+    switch (action) {
+        case PanelAction::ShootSave:
+            return StoreToDevice() == -1 ? 0 : 1;
+        case PanelAction::ShootReset:
+            ResetGun();
+            return 1;
+        case PanelAction::ShootBullet:
+            SelectBullet(m_bullet + (index < 0 ? -1 : 1));
+            return 1;
+        case PanelAction::ShootGun:
+            SelectGun(index);
+            return 1;
+        case PanelAction::ShootBulletOption:
+            SelectBullet(index);
+            return 1;
+        case PanelAction::ShootAxis:
+            ShowDirections();
+            return 1;
+        case PanelAction::ShootValue:
+            SaveBullet();
+            return 1;
+        default:
+            return 0;
+    }
 }
 
 bool CShootControlUI::HandleNotify(const TNotifyUI& msg) {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "macros/ShootPatterns.h"
+#include "panels/IRoutedPanel.h"
 #include "ui/controls/CLinearLayoutUI.h"
 
 namespace warden {
@@ -20,7 +21,8 @@ class COptionUI;
 class CTabLayoutUI;
 struct TNotifyUI;
 
-class CShootControlUI : public CVerticalLayoutUI {
+// Offered to the main window's routing as kShootActionsInterface.
+class CShootControlUI : public CVerticalLayoutUI, public IRoutedPanel {
 public:
     // Sends the guns of a folder to the device: 0 done, -1 failed (as
     // WriteShootPatterns).
@@ -63,6 +65,11 @@ public:
     // Handles a notification of one of the panel's controls; false for any
     // other.
     bool HandleNotify(const TNotifyUI& msg);
+    // The routing's shooting actions: save (sends the guns; 0 when the
+    // upload failed), reset, previous/next bullet (index -1/1), gun and
+    // bullet by index, a toggled axis, an edited value. Returns 1 when done,
+    // 0 for an action of another panel.
+    int OnPanelAction(PanelAction action, int index, std::string_view text) override;
 
     int SelectedGun() const { return m_gun; }
     int SelectedBullet() const { return m_bullet; }

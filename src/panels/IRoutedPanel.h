@@ -3,6 +3,7 @@
 // key, macro, shooting). A panel offers it through GetInterface with its
 // panel name below; a page without the panel ignores those controls.
 
+#include <cstdint>
 #include <string_view>
 
 namespace warden {
@@ -46,12 +47,30 @@ enum class PanelAction {
     ShootValue,  // text = the edit's name
 };
 
+// What the input hook reports while a panel listens: the key capture of the
+// key panel, and the macro panel's recording (keyboard or mouse events,
+// appended, inserted before or after the selected event, or replacing it).
+enum class HookMessage {
+    SingleKey,
+    KeyboardMacro,
+    KeyboardMacroPrevious,
+    KeyboardMacroLater,
+    KeyboardMacroSingle,
+    MouseMacro,
+    MouseMacroPrevious,
+    MouseMacroLater,
+    MouseMacroSingle,
+};
+
 class IRoutedPanel {
 public:
     virtual ~IRoutedPanel() = default;
     // Carries out one action. Returns 1 when done, 0 when refused (the
     // window then shows the refusal where the action has one).
     virtual int OnPanelAction(PanelAction action, int index, std::string_view text) = 0;
+    // Takes one hook message with its parameters as the hook sent them.
+    // Returns 1 when taken; a panel that records nothing returns 0.
+    virtual int OnHookMessage(HookMessage, uintptr_t /*wParam*/, intptr_t /*lParam*/) { return 0; }
 };
 
 }  // namespace warden

@@ -129,6 +129,7 @@ TEST_F(DevicePagesTest, PreviewRunsOnlyWhileTheWindowShowsTheSelectedPage) {
     // Shown by the arrival: the 5 ms preview runs.
     EXPECT_TRUE(m_window->IsVisible());
     EXPECT_TRUE(entry->IsPreviewRunning());
+    EXPECT_TRUE(entry->GetDevice()->IsPreviewShown());
     // A late arrival of the device's other collections raises the window
     // again, as arrivals do; hide it until the preview has stopped.
     EXPECT_TRUE(PumpUntil([&] {
@@ -138,9 +139,13 @@ TEST_F(DevicePagesTest, PreviewRunsOnlyWhileTheWindowShowsTheSelectedPage) {
     const size_t timers = host.ActiveTimers();
     host.AdvanceTime(100);
     EXPECT_EQ(host.ActiveTimers(), timers);
+    // The device's own lighting (only a preview for this kind) sleeps too.
+    EXPECT_FALSE(entry->GetDevice()->IsPreviewShown());
+    EXPECT_EQ(entry->GetDevice()->LightingPass(0), kInfinite);
     // Back from the tray: it runs again.
     m_window->SendMessage(mainwnd::kMsgTray, 0, mainwnd::kTrayLeftButtonUp);
     EXPECT_TRUE(entry->IsPreviewRunning());
+    EXPECT_TRUE(entry->GetDevice()->IsPreviewShown());
 }
 
 TEST_F(DevicePagesTest, ATimerRequestForAGoneEntryIsDropped) {

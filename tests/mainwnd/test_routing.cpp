@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "mainwnd/IndexedName.h"
+#include "mainwnd/MainWndMessages.h"
 #include "mainwnd/NotifyRoutes.h"
+#include "platform/RegisteredMessages.h"
 #include "platform/Trace.h"
 #include "tests/mainwnd/MainWindowFixture.h"
 #include "ui/controls/CProgressUI.h"
@@ -147,6 +149,33 @@ TEST_F(RoutingTest, NothingHappensWithoutASelectedDevice) {
     }
     EXPECT_TRUE(mouse->applied.empty());
     EXPECT_EQ(mouse->saved, 0);
+}
+
+TEST_F(RoutingTest, AMissingTargetDoesNothingAndIsTracedOnce) {
+    TraceCapture trace;
+    const uint32_t capture = RegisterWindowMessage(mainwnd::kHookMessages[0].name);
+    const uint32_t macro = RegisterWindowMessage(mainwnd::kHookMessages[5].name);
+    for (int i = 0; i < 3; ++i) {
+        m_window->SendMessage(capture, 0, 0);  // the page has no key panel
+        m_window->SendMessage(macro, 1, 2);    // nor a macro panel
+        m_window->SendMessage(mainwnd::kMsgOpenSettings, 0, 0);
+    }
+    EXPECT_EQ(trace.Count("KeyPanelActions: not there"), 1u);
+    EXPECT_EQ(trace.Count("MacroPanelActions: not there"), 1u);
+    EXPECT_EQ(trace.Count("settings window: not there"), 1u);
+    EXPECT_TRUE(mouse->applied.empty());
+}
+
+TEST_F(RoutingTest, DpiChangeTakesOnlyTheScalesOfTheWindow) {
+    m_window->SendMessage(WM_DPICHANGED, 144, 0);
+    EXPECT_EQ(m_window->GetScale(), 144);
+    EXPECT_EQ(m_window->GetPaintManager().GetDPI(), 144);
+    m_window->SendMessage(WM_DPICHANGED, 100, 0);
+    EXPECT_EQ(m_window->GetScale(), 144);
+    // While the system sleeps nothing of it is taken.
+    m_window->SendMessage(WM_POWERBROADCAST, mainwnd::kPowerSuspend, 0);
+    m_window->SendMessage(WM_DPICHANGED, 96, 0);
+    EXPECT_EQ(m_window->GetScale(), 144);
 }
 
 TEST_F(RoutingTest, EveryRoutedNameOfTheMousePageExistsInIt) {

@@ -208,6 +208,31 @@ TEST_F(ShootControl, ResetBringsBackTheDefaultOfTheSelectedGun) {
     EXPECT_EQ(GunFile(0), other);
 }
 
+TEST_F(ShootControl, TheRoutingReachesThePanelThroughItsActions) {
+    auto* routed = static_cast<IRoutedPanel*>(m_panel->GetInterface(kShootActionsInterface));
+    ASSERT_NE(routed, nullptr);
+    struct Case {
+        PanelAction action;
+        int index;
+        int gun;
+        int bullet;
+    };
+    for (const Case& c :
+         {Case{PanelAction::ShootGun, 2, 2, 0}, Case{PanelAction::ShootBulletOption, 5, 2, 5},
+          Case{PanelAction::ShootBullet, 1, 2, 6}, Case{PanelAction::ShootBullet, -1, 2, 5},
+          Case{PanelAction::ShootGun, 9, 3, 5}}) {
+        EXPECT_EQ(routed->OnPanelAction(c.action, c.index, {}), 1);
+        EXPECT_EQ(m_panel->SelectedGun(), c.gun) << static_cast<int>(c.action) << " " << c.index;
+        EXPECT_EQ(m_panel->SelectedBullet(), c.bullet) << static_cast<int>(c.action);
+    }
+    int uploads = 0;
+    m_panel->SetUploader([&](const fs::path&) { return ++uploads, -1; });
+    EXPECT_EQ(routed->OnPanelAction(PanelAction::ShootSave, 0, {}), 0);
+    EXPECT_EQ(uploads, 1);
+    EXPECT_EQ(m_messages, std::vector<std::string>{"message_text_7"});
+    EXPECT_EQ(routed->OnPanelAction(PanelAction::MacroAdd, 0, {}), 0);
+}
+
 TEST_F(ShootControl, ImportRefusesAFileThatIsNotAGun) {
     const fs::path text = m_user.Path() / "notes.shoot";
     ASSERT_TRUE(WriteFileAtomic(text, "hello"));
