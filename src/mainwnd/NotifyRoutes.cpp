@@ -514,7 +514,8 @@ constexpr auto kRouteTable = std::to_array<RouteRow>({
     Full(kItemSelect, "keyset_gunkey_combo", KeyApplyFromControl),
     Full(kItemSelect, "keyset_combokey_combo", KeyApplyFromControl),
     // click_select_end
-    Full(kSelectEnd, "mouse_device_key_light", SelectEnd),
+    // The mouse's picture (our pages name every kind's but the keyboard's so).
+    Full(kSelectEnd, "device_key_light", SelectEnd),
 });
 
 constexpr auto kMenuTable = std::to_array<MenuRow>({

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "devices/PictureBinding.h"
 #include "mainwnd/IndexedName.h"
 #include "mainwnd/MainWndMessages.h"
 #include "mainwnd/NotifyRoutes.h"
+#include "platform/AtomicFile.h"
+#include "platform/Folders.h"
 #include "platform/RegisteredMessages.h"
 #include "platform/Trace.h"
+#include "support/TempDir.h"
 #include "tests/mainwnd/MainWindowFixture.h"
+#include "ui/controls/CLinearLayoutUI.h"
 #include "ui/controls/CProgressUI.h"
 
 namespace warden::test {
@@ -176,6 +181,61 @@ TEST_F(RoutingTest, DpiChangeTakesOnlyTheScalesOfTheWindow) {
     m_window->SendMessage(WM_POWERBROADCAST, mainwnd::kPowerSuspend, 0);
     m_window->SendMessage(WM_DPICHANGED, 96, 0);
     EXPECT_EQ(m_window->GetScale(), 144);
+}
+
+// A light button of the picture that a selection rectangle can choose.
+class ChoosableButton : public CControlUI, public IRangeSelect {
+public:
+    void* GetInterface(std::string_view name) override {
+        if (name == kRangeSelectInterface) return static_cast<IRangeSelect*>(this);
+        return CControlUI::GetInterface(name);
+    }
+    bool IsRangeSelected() const override { return chosen; }
+    bool chosen = false;
+};
+
+class SelectionEndTest : public RoutingTest {
+protected:
+    void RegisterKinds(CControlFactory& factory) override {
+        factory.RegistControl("CSelectPanelUI", [] { return new CVerticalLayoutUI; });
+    }
+    void TearDown() override {
+        RoutingTest::TearDown();
+        CControlFactory::GetInstance()->UnregistControl("CSelectPanelUI");
+    }
+    // The picture with three light buttons, the last one hidden.
+    CContainerUI* Picture() {
+        auto* picture = dynamic_cast<CContainerUI*>(OnPage("device_key_light"));
+        if (picture != nullptr && picture->GetCount() == 0) {
+            for (int i = 0; i < 3; ++i) {
+                auto* button = new ChoosableButton;
+                button->SetName("light_" + std::to_string(i));
+                button->SetVisible(i < 2);
+                picture->Add(button);
+                buttons.push_back(button);
+            }
+        }
+        return picture;
+    }
+    TempDir home;
+    ScopedEnv dataHome{"XDG_DATA_HOME", home.Path().string()};
+    std::vector<ChoosableButton*> buttons;
+};
+
+TEST_F(SelectionEndTest, EveryVisibleLightChosenReloadsTheMouseFromTheSyncFile) {
+    ASSERT_NE(Picture(), nullptr);
+    const auto end = [&] { m_window->GetPaintManager().SendNotify(Picture(), "click_select_end"); };
+    const int sent = mouse->sent;
+    buttons[0]->chosen = true;
+    end();  // light_1 is visible and not chosen
+    EXPECT_EQ(mouse->sent, sent);
+    buttons[1]->chosen = true;
+    end();  // no synchronised-lighting file yet
+    EXPECT_EQ(mouse->sent, sent);
+    std::filesystem::create_directories(folders::UserDataFolder());
+    ASSERT_TRUE(WriteFileAtomic(folders::UserDataFolder() / "SyncLighting.json", "{}"));
+    end();
+    EXPECT_EQ(mouse->sent, sent + 1);
 }
 
 TEST_F(RoutingTest, EveryRoutedNameOfTheMousePageExistsInIt) {
