@@ -12,6 +12,8 @@
 #include "panels/CDeviceProfileUI.h"
 #include "panels/CShootControlUI.h"
 #include "ui/CControlFactory.h"
+#include "widgets/CDeviceKeyButtonUI.h"
+#include "widgets/CSelectPanelUI.h"
 
 namespace warden {
 namespace {
@@ -30,7 +32,7 @@ CControlUI* Create() {
 // In registration order, by full class name; layouts name them without
 // prefix and suffix ("DeviceOption"), which the main window maps. A device
 // kind gets its page once its row is here.
-constexpr std::array<CustomControlRow, 8> kCustomControls{{
+constexpr std::array<CustomControlRow, 10> kCustomControls{{
     {"CDeviceProfileUI", &Create<CDeviceProfileUI>},
     {"CShootControlUI", &Create<CShootControlUI>},
     {"CDeviceOptionUI", &Create<CDeviceOptionUI>},
@@ -39,6 +41,8 @@ constexpr std::array<CustomControlRow, 8> kCustomControls{{
     {"COrmandelMousePadDevice", &Create<COrmandelMousePadDevice>},
     {"CMpDevicePowerUI", &Create<CMpDevicePowerUI>},
     {"CCircleProgressUI", &Create<CCircleProgressUI>},
+    {"CDeviceKeyButtonUI", &Create<CDeviceKeyButtonUI>},
+    {"CSelectPanelUI", &Create<CSelectPanelUI>},
 }};
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "app/CLogindWatcher.h"
 #include "app/CustomControls.h"
 #include "app/FontFiles.h"
+#include "app/FontStandIns.h"
 #include "app/SingleInstanceGuard.h"
 #include "mainwnd/CMainWnd.h"
 #include "mainwnd/MainWndMessages.h"
@@ -203,6 +204,7 @@ int RunProgram(const CommandLine& options, int& argc, char** argv, EmulationHotP
         fonts.push_back(std::make_unique<CFontFile>(dataFolder));
         fonts.back()->Load(file);
     }
+    UseSystemStandIns();
 
     const uint32_t productMessage = RegisterWindowMessage(kProductMessage);
     Trace("软件标示：%d\n", productMessage);

@@ -42,6 +42,10 @@ void* CMpDevicePowerUI::GetInterface(std::string_view name) {
 void CMpDevicePowerUI::SetPowerKind(int kind, int role) {
     m_kind = kind == kKindWirelessMouse ? kKindMouse : kind;
     m_role = role;
+    // Only the mousepad has a charging surface a phone can lie on.
+    if (m_pManager == nullptr) return;
+    if (CControlUI* phone = m_pManager->FindSubControlByName(this, "device_phone_type"))
+        phone->SetVisible(m_kind == kKindMousePad);
 }
 
 void CMpDevicePowerUI::ShowPowerLayout(int flag) {

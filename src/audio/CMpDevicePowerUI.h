@@ -24,7 +24,8 @@ public:
     void* GetInterface(std::string_view name) override;
 
     // The page's device kind (6, a mouse behind a receiver, counts as 2)
-    // and interface role (kept only).
+    // and interface role (kept only). The phone picture shows on the
+    // mousepad's panel only.
     void SetPowerKind(int kind, int role);
     int GetPowerKind() const { return m_kind; }
     // Shows "device_power_Layout" for a flag other than 0, hides it for 0.

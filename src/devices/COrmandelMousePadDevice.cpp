@@ -14,6 +14,8 @@ constexpr std::string_view kPictureName = "mousepad_device_key_light";
 constexpr std::string_view kKeyPrefix = "key_";
 constexpr std::string_view kLightPrefix = "light_";
 constexpr uint8_t kNoSlot = 0xFF;
+// The pad's custom lights are element 2 of the light configuration.
+constexpr int kLightConfigPage = 2;
 
 enum PadEffect : uint8_t {
     kWave = 0,
@@ -32,6 +34,7 @@ enum PadEffect : uint8_t {
 COrmandelMousePadDevice::COrmandelMousePadDevice() {
     SetDeviceKind(kKindMousePad);
     m_profile.SetDeviceIndex(0);
+    m_profile.SetPageIndex(kLightConfigPage);
     m_profile.SetBuiltInEffectCount(padblock::kBuiltInEffects);
     // The chases start from one lit place, as on the mouse.
     m_engine.Ripple()[0] = 1;

@@ -14,6 +14,7 @@
 #include "ui/CResourceManager.h"
 #include "ui/controls/CEditUI.h"
 #include "ui/controls/CLabelUI.h"
+#include "ui/controls/CLinearLayoutUI.h"
 #include "ui/controls/CListElementUI.h"
 #include "ui/controls/CListUI.h"
 #include "ui/controls/COptionUI.h"
@@ -36,18 +37,20 @@ std::string Text(std::string_view key) {
     return CResourceManager::GetInstance().GetText(key);
 }
 
-// A row of the key function list: the key's name and its function.
+// A row of the key function list: the key's name beside its function.
 CListContainerElementUI* MakeKeyRow() {
     auto* row = new CListContainerElementUI;
     row->SetFixedHeight(kKeyRowHeight);
+    auto* line = new CHorizontalLayoutUI;
     auto* name = new CLabelUI;
     name->SetFixedWidth(200);
     name->SetTextColor(kKeyNameColour);
     auto* function = new CLabelUI;
     function->SetFixedWidth(180);
     function->SetTextColor(kFunctionColour);
-    row->Add(name);
-    row->Add(function);
+    line->Add(name);
+    line->Add(function);
+    row->Add(line);
     row->SetVisible(false);
     row->SetEnabled(false);
     return row;
@@ -332,9 +335,11 @@ void COrmandelMouseDevice::RefreshKeyFunctionList() {
         if (list == nullptr) continue;
         while (list->GetCount() <= static_cast<int>(i)) list->Add(MakeKeyRow());
         auto* row = static_cast<CContainerUI*>(list->GetItemAt(static_cast<int>(i)));
-        row->GetItemAt(0)->SetText(title);
-        row->GetItemAt(1)->SetText(*function);
-        row->SetVisible(button->IsVisible());
+        auto* line = static_cast<CContainerUI*>(row->GetItemAt(0));
+        line->GetItemAt(0)->SetText(title);
+        line->GetItemAt(1)->SetText(*function);
+        // A key button on a picture view not shown still has its row.
+        row->SetVisible(button->IsOwnVisible());
     }
 }
 

@@ -3,6 +3,7 @@
 // the devices' connections and show and hide their entries; the device list
 // is navigated here.
 
+#include "audio/CMpDevicePowerUI.h"
 #include "devices/COrmandelUSBDevice.h"
 #include "devices/IPowerPanel.h"
 #include "mainwnd/CMainWnd.h"
@@ -115,6 +116,9 @@ void CMainWnd::BuildPage(size_t kindRow, size_t catalogueIndex) {
     powers->Add(powerPanel);
     m_powerPanels.push_back(powerPanel);
     auto* powerInterface = static_cast<IPowerPanel*>(powerPanel->GetInterface("PowerPanel"));
+    if (auto* powerDisplay =
+            static_cast<CMpDevicePowerUI*>(powerPanel->GetInterface("MpDevicePower")))
+        powerDisplay->SetPowerKind(kind.deviceKind, kind.interfaceRole);
 
     device->SetLayoutFile(layout.layoutFile);
     device->SetMainWindow(m_selfTarget.get());

@@ -6,7 +6,7 @@
 #include <ctime>
 #include <memory>
 #include <mutex>
-#include <sstream>
+#include <string_view>
 
 #include "platform/AtomicFile.h"
 #include "platform/FileSteps.h"
@@ -31,13 +31,196 @@ std::unique_ptr<Json::CharReader> MakeReader() {
     return std::unique_ptr<Json::CharReader>(builder.newCharReader());
 }
 
-std::unique_ptr<Json::StreamWriter> MakeWriter() {
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "   ";
-    builder["commentStyle"] = "All";
-    builder["emitUTF8"] = true;
-    return std::unique_ptr<Json::StreamWriter>(builder.newStreamWriter());
-}
+// The indented layout of JsonCpp's stream writer with every comment kept
+// (which puts each array element on its own line) and CR LF line ends,
+// written straight into one string: the stream writer spends most of a save
+// in stream inserts and member-name copies, and a 1,000-entry profile list is
+// saved on every selection.
+class StyledWriter {
+public:
+    explicit StyledWriter(std::string& out) : m_out(out) {}
+
+    void WriteRoot(const Json::Value& root) {
+        WriteCommentBefore(root);
+        if (!m_indented) NewLine();
+        m_indented = true;
+        WriteValue(root);
+        WriteCommentsAfter(root);
+        LineEnd();
+    }
+
+private:
+    static constexpr std::string_view kIndentation = "   ";
+
+    // Every line feed, the writer's own and those inside comments, ends a
+    // line as CR LF.
+    void LineEnd() {
+        if (m_out.empty() || m_out.back() != '\r') m_out.push_back('\r');
+        m_out.push_back('\n');
+    }
+    void NewLine() {
+        LineEnd();
+        m_out.append(m_indent);
+    }
+    void WriteComment(const std::string& comment) {
+        for (size_t i = 0; i < comment.size(); ++i) {
+            if (comment[i] != '\n') {
+                m_out.push_back(comment[i]);
+                continue;
+            }
+            LineEnd();
+            // Further comment lines line up with the value.
+            if (i + 1 < comment.size() && comment[i + 1] == '/') m_out.append(m_indent);
+        }
+    }
+    void WriteWithIndent(std::string_view text) {
+        if (!m_indented) NewLine();
+        m_out.append(text);
+        m_indented = false;
+    }
+    void WriteQuoted(const char* begin, const char* end) {
+        m_out.push_back('"');
+        const char* plain = begin;
+        for (const char* c = begin; c != end; ++c) {
+            const auto byte = static_cast<unsigned char>(*c);
+            if (byte >= 0x20 && byte != '"' && byte != '\\') continue;  // UTF-8 as it stands
+            m_out.append(plain, c);
+            plain = c + 1;
+            switch (byte) {
+                case '"':
+                    m_out.append("\\\"");
+                    break;
+                case '\\':
+                    m_out.append("\\\\");
+                    break;
+                case '\b':
+                    m_out.append("\\b");
+                    break;
+                case '\f':
+                    m_out.append("\\f");
+                    break;
+                case '\n':
+                    m_out.append("\\n");
+                    break;
+                case '\r':
+                    m_out.append("\\r");
+                    break;
+                case '\t':
+                    m_out.append("\\t");
+                    break;
+                default:
+                    m_out.append(Format("\\u%04x", byte));
+            }
+        }
+        m_out.append(plain, end);
+        m_out.push_back('"');
+    }
+    void WriteCommentBefore(const Json::Value& value) {
+        if (!value.hasComment(Json::commentBefore)) return;
+        if (!m_indented) NewLine();
+        WriteComment(value.getComment(Json::commentBefore));
+        m_indented = false;
+    }
+    void WriteCommentsAfter(const Json::Value& value) {
+        if (value.hasComment(Json::commentAfterOnSameLine)) {
+            m_out.push_back(' ');
+            WriteComment(value.getComment(Json::commentAfterOnSameLine));
+        }
+        if (value.hasComment(Json::commentAfter)) {
+            NewLine();
+            WriteComment(value.getComment(Json::commentAfter));
+        }
+    }
+    // One member or element with what surrounds it; `last` omits the comma.
+    void WriteChild(const Json::Value& child, bool last) {
+        if (!last) m_out.push_back(',');
+        WriteCommentsAfter(child);
+    }
+    void WriteValue(const Json::Value& value) {
+        switch (value.type()) {
+            case Json::nullValue:
+                m_out.append("null");
+                break;
+            case Json::intValue:
+                m_out.append(Json::valueToString(value.asLargestInt()));
+                break;
+            case Json::uintValue:
+                m_out.append(Json::valueToString(value.asLargestUInt()));
+                break;
+            case Json::realValue:
+                m_out.append(Json::valueToString(value.asDouble()));
+                break;
+            case Json::booleanValue:
+                m_out.append(value.asBool() ? "true" : "false");
+                break;
+            case Json::stringValue: {
+                const char* begin = nullptr;
+                const char* end = nullptr;
+                if (value.getString(&begin, &end)) WriteQuoted(begin, end);
+                break;
+            }
+            case Json::arrayValue:
+                WriteArray(value);
+                break;
+            case Json::objectValue:
+                WriteObject(value);
+                break;
+        }
+    }
+    void WriteArray(const Json::Value& array) {
+        if (array.empty()) {
+            m_out.append("[]");
+            return;
+        }
+        WriteWithIndent("[");
+        m_indent.append(kIndentation);
+        // An array is a map underneath: walk it in index order, with nulls
+        // where an element was never set, rather than look each index up.
+        static const Json::Value kMissing;
+        auto element = array.begin();
+        const Json::ArrayIndex size = array.size();
+        for (Json::ArrayIndex i = 0; i < size; ++i) {
+            const bool present = element != array.end() && element.index() == i;
+            const Json::Value& child = present ? *element++ : kMissing;
+            WriteCommentBefore(child);
+            if (!m_indented) NewLine();
+            m_indented = true;
+            WriteValue(child);
+            m_indented = false;
+            WriteChild(child, i + 1 == size);
+        }
+        m_indent.resize(m_indent.size() - kIndentation.size());
+        WriteWithIndent("]");
+    }
+    void WriteObject(const Json::Value& object) {
+        if (object.empty()) {
+            m_out.append("{}");
+            return;
+        }
+        WriteWithIndent("{");
+        m_indent.append(kIndentation);
+        // Members iterate in byte order of their names, as the stream
+        // writer sorts them.
+        for (auto member = object.begin(); member != object.end();) {
+            const Json::Value& child = *member;
+            WriteCommentBefore(child);
+            if (!m_indented) NewLine();
+            char const* nameEnd = nullptr;
+            const char* name = member.memberName(&nameEnd);
+            WriteQuoted(name, nameEnd);
+            m_indented = false;
+            m_out.append(" : ");
+            WriteValue(child);
+            WriteChild(child, ++member == object.end());
+        }
+        m_indent.resize(m_indent.size() - kIndentation.size());
+        WriteWithIndent("}");
+    }
+
+    std::string& m_out;
+    std::string m_indent;
+    bool m_indented = true;
+};
 
 }  // namespace
 
@@ -83,30 +266,9 @@ Json::Value ReadJsonValue(const fs::path& path) {
 }
 
 std::string StyledJsonText(const Json::Value& value) {
-    std::ostringstream styled;
-    try {
-        MakeWriter()->write(value, &styled);
-    } catch (const std::exception& e) {
-        Trace("JSON value not writable: %s\n", e.what());
-        return {};
-    }
-    styled << '\n';
-    const std::string lf = std::move(styled).str();
-    std::string crlf;
-    crlf.reserve(lf.size() + lf.size() / 8);
-    // Whole lines at a time: this runs on every save.
-    for (size_t start = 0; start < lf.size();) {
-        const size_t end = lf.find('\n', start);
-        if (end == std::string::npos) {
-            crlf.append(lf, start, std::string::npos);
-            break;
-        }
-        crlf.append(lf, start, end - start);
-        if (end == 0 || lf[end - 1] != '\r') crlf.push_back('\r');
-        crlf.push_back('\n');
-        start = end + 1;
-    }
-    return crlf;
+    std::string text;
+    StyledWriter(text).WriteRoot(value);
+    return text;
 }
 
 bool StoreJsonFile(const fs::path& path, const Json::Value& value) {

@@ -56,24 +56,28 @@ bool CBasicProfiledata::StampOf(const fs::path& path, FileStamp& stamp) {
     return true;
 }
 
-void CBasicProfiledata::RememberFile(const fs::path& path, const Json::Value& root) {
+void CBasicProfiledata::RememberFile(const fs::path& path, Json::Value root) {
     if (StampOf(path, m_cachedStamp)) {
         m_cachedPath = path;
-        m_cachedRoot = root;
+        m_cachedRoot = std::move(root);
     } else {
         m_cachedPath.clear();
     }
 }
 
-Json::Value CBasicProfiledata::ReadForUpdate(const fs::path& path, bool& writable) {
-    writable = true;
+CBasicProfiledata::FileForUpdate CBasicProfiledata::ReadForUpdate(const fs::path& path) {
+    FileForUpdate file;
     FileStamp stamp;
     if (!m_cachedPath.empty() && path == m_cachedPath && StampOf(path, stamp) &&
         stamp == m_cachedStamp) {
-        return m_cachedRoot;
+        // Taken, not copied: the caller hands the root back once written.
+        m_cachedPath.clear();
+        file.root = std::move(m_cachedRoot);
+        file.asOnDisk = true;
+        return file;
     }
     m_cachedPath.clear();
-    Json::Value root;
+    Json::Value& root = file.root;
     const std::string text = readjsonFile(path);
     bool usable = text.empty() ? !FileHasContent(path) : ParseJsonText(text, root);
     usable = usable && (root.isNull() || root.isObject());
@@ -87,32 +91,35 @@ Json::Value CBasicProfiledata::ReadForUpdate(const fs::path& path, bool& writabl
         }
     }
     if (usable) {
-        RememberFile(path, root);
-        return root;
+        file.asOnDisk = true;
+        return file;
     }
     // Whatever the user had must survive our rewrite.
-    writable = !KeepCorruptFile(path).empty();
-    return root.isObject() ? root : Json::Value();
+    file.writable = !KeepCorruptFile(path).empty();
+    if (!root.isObject()) root = Json::Value();
+    return file;
 }
 
 Json::Value CBasicProfiledata::LoadProfile(const fs::path& path) {
-    bool writable = true;
-    Json::Value file = ReadForUpdate(path, writable);
-    Json::Value* slot = FindOrAddElement(FindOrAddMember(&file, "Device"), m_deviceIndex);
+    FileForUpdate file = ReadForUpdate(path);
+    Json::Value* slot = FindOrAddElement(FindOrAddMember(&file.root, "Device"), m_deviceIndex);
     m_entry = (slot != nullptr && slot->isObject()) ? *slot : Json::Value();
-    if (m_entry.isNull()) {
-        Json::Value defaults = ReadJsonValue(m_defaultPath);
-        const Json::Value* defaultEntry =
-            FindOrAddElement(FindOrAddMember(&defaults, "Device"), m_deviceIndex);
-        if (defaultEntry != nullptr && defaultEntry->isObject()) m_entry = *defaultEntry;
-        if (Json::Value* target = WritableElement(WritableMember(file, "Device"), m_deviceIndex)) {
-            *target = m_entry;
-        }
-        if (writable) {
-            WriteJson(file, path);
-        } else {
-            Trace("LoadProfile: %s left untouched\n", path.c_str());
-        }
+    if (!m_entry.isNull()) {
+        // The entry was there, so nothing was added: the root is the file.
+        if (file.asOnDisk) RememberFile(path, std::move(file.root));
+        return m_entry;
+    }
+    Json::Value defaults = ReadJsonValue(m_defaultPath);
+    const Json::Value* defaultEntry =
+        FindOrAddElement(FindOrAddMember(&defaults, "Device"), m_deviceIndex);
+    if (defaultEntry != nullptr && defaultEntry->isObject()) m_entry = *defaultEntry;
+    if (Json::Value* target = WritableElement(WritableMember(file.root, "Device"), m_deviceIndex)) {
+        *target = m_entry;
+    }
+    if (file.writable) {
+        WriteFile(std::move(file.root), path);
+    } else {
+        Trace("LoadProfile: %s left untouched\n", path.c_str());
     }
     return m_entry;
 }
@@ -122,16 +129,15 @@ void CBasicProfiledata::SaveEntry(const Json::Value& entry, const fs::path& path
         Trace("SaveEntry: no profile file\n");
         return;
     }
-    bool writable = true;
-    Json::Value file = ReadForUpdate(path, writable);
-    if (!writable) {
+    FileForUpdate file = ReadForUpdate(path);
+    if (!file.writable) {
         Trace("SaveEntry: %s left untouched\n", path.c_str());
         return;
     }
-    if (Json::Value* target = WritableElement(WritableMember(file, "Device"), m_deviceIndex)) {
+    if (Json::Value* target = WritableElement(WritableMember(file.root, "Device"), m_deviceIndex)) {
         *target = entry;
     }
-    WriteJson(file, path);
+    WriteFile(std::move(file.root), path);
 }
 
 void CBasicProfiledata::Save() {
@@ -145,8 +151,12 @@ void CBasicProfiledata::Save() {
 }
 
 void CBasicProfiledata::WriteJson(const Json::Value& value, const fs::path& path) {
+    WriteFile(value, path);
+}
+
+void CBasicProfiledata::WriteFile(Json::Value value, const fs::path& path) {
     if (StoreJsonFile(path, value)) {
-        RememberFile(path, value);
+        RememberFile(path, std::move(value));
     } else {
         if (path == m_cachedPath) m_cachedPath.clear();
         Trace("WriteJsonFile failed: %s\n", path.c_str());

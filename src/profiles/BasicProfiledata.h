@@ -92,13 +92,22 @@ protected:
     }
 
 private:
-    // The file at `path` parsed for a read-modify-write. `writable` is false
-    // when an unparsable file could not be kept aside and must not be
-    // replaced.
-    Json::Value ReadForUpdate(const std::filesystem::path& path, bool& writable);
+    // The file at `path` parsed for a read-modify-write: taken from the
+    // cache when the file is unchanged since it was last read or written
+    // (the cache stays empty until the root is handed back). `writable` is
+    // false when an unparsable file could not be kept aside and must not be
+    // replaced; `asOnDisk` is true when `root` is the file's content.
+    struct FileForUpdate {
+        Json::Value root;
+        bool writable = true;
+        bool asOnDisk = false;
+    };
+    FileForUpdate ReadForUpdate(const std::filesystem::path& path);
     // Remembers `root` as the content of `path` as it is on disk now, so
     // that the next read of an unchanged file needs no parse.
-    void RememberFile(const std::filesystem::path& path, const Json::Value& root);
+    void RememberFile(const std::filesystem::path& path, Json::Value root);
+    // WriteJson for a root of our own, which the cache then keeps.
+    void WriteFile(Json::Value value, const std::filesystem::path& path);
 
     // The file last read or written, while its identity (device, inode,
     // size, modification time) is unchanged.

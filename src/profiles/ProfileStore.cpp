@@ -129,9 +129,11 @@ Json::Value ProfileStore::ReadProfile(const fs::path& path) {
 }
 
 bool ProfileStore::CommitList(std::vector<ProfileEntry> entries, int selected) {
-    if (!StoreJsonFile(ListPath(), ListValue(entries, selected))) return false;
+    Json::Value list = ListValue(entries, selected);
+    if (!StoreJsonFile(ListPath(), list)) return false;
     m_entries = std::move(entries);
     m_selected = selected;
+    m_list = std::move(list);
     m_listStale = false;
     return true;
 }
@@ -154,7 +156,16 @@ ProfileOutcome ProfileStore::Select(int position) {
     if (position < 0 || position >= Count()) return {kNotAProfile};
     // The list file already says so: nothing to write.
     if (position == m_selected && !m_listStale) return kDone;
-    if (!CommitList(m_entries, position)) return {kWriteFailed};
+    // Only the selection changes: the list held since the last commit is
+    // written again with the new position rather than built anew.
+    if (m_list.isNull()) m_list = ListValue(m_entries, m_selected);
+    m_list["profileselect"] = position;
+    if (!StoreJsonFile(ListPath(), m_list)) {
+        m_list["profileselect"] = m_selected;
+        return {kWriteFailed};
+    }
+    m_selected = position;
+    m_listStale = false;
     return kDone;
 }
 

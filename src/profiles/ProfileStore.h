@@ -141,6 +141,9 @@ private:
     std::filesystem::path m_defaultFile;
     std::vector<ProfileEntry> m_entries;
     int m_selected = -1;
+    // The list file's content for the entries and selection above, once
+    // written or first needed; null before.
+    Json::Value m_list;
     // True while the list file does not hold the state above (a repair
     // that could not be written).
     bool m_listStale = false;

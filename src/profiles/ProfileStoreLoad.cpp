@@ -116,6 +116,7 @@ ProfileOutcome ProfileStore::CreateFirstProfile() {
 ProfileOutcome ProfileStore::Load() {
     m_entries.clear();
     m_selected = -1;
+    m_list = Json::Value();
     m_listStale = false;
     std::error_code error;
     if (m_folder.empty() || !fs::is_directory(m_folder, error)) return {kUnreadable};

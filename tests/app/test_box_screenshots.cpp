@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/FontStandIns.h"
 #include "mainwnd/CMainWnd.h"
 #include "panels/CDeviceProfileUI.h"
 #include "support/TempDir.h"
@@ -27,6 +28,7 @@ class BoxPictureTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         SetHost(&m_host);
+        UseSystemStandIns();  // as the program does at start
         CPaintManagerUI::SetResourcePath(std::string(WARDEN_SOURCE_DIR) + "/data/skin/");
         ASSERT_TRUE(CResourceManager::GetInstance().LoadResource("res.xml"));
         m_window = std::make_unique<CMainWnd>();

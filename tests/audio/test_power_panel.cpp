@@ -133,6 +133,7 @@ TEST_F(PowerPanel, PhoneKindOnlyOnTheMousepad) {
         EXPECT_EQ(phone->GetBkImage(), c.kind == kKindMousePad
                                            ? "file='power/" + std::string(c.tip) + ".png'"
                                            : "file='power/Phone_type_no_device.png'");
+        EXPECT_EQ(phone->IsVisible(), c.kind == kKindMousePad) << c.tip;
     }
 }
 

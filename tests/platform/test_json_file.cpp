@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <regex>
 #include <set>
+#include <sstream>
+#include <vector>
 
 #include "platform/JsonFile.h"
 #include "platform/Trace.h"
@@ -90,6 +93,48 @@ TEST(JsonFile, CommentsSurviveARoundTrip) {
     const Json::Value value = ReadJsonValue(dir / "c.json");
     WriteJsonFile(dir / "c.json", value);
     EXPECT_NE(ReadText(dir / "c.json").find("// kept"), std::string::npos);
+}
+
+// The styled text is JsonCpp's own indented layout with comments kept and
+// CR LF line ends: files written by earlier versions compare equal.
+TEST(JsonFile, StyledTextMatchesJsonCppsStreamWriter) {
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "   ";
+    builder["commentStyle"] = "All";
+    builder["emitUTF8"] = true;
+    const std::unique_ptr<Json::StreamWriter> writer(builder.newStreamWriter());
+    const char* const kTexts[] = {
+        "null",
+        "0",
+        "[]",
+        "{}",
+        "-9223372036854775808",
+        "18446744073709551615",
+        "[0.1, 1e300, -2.5, 3.0, 1e-7]",
+        "[true, false, null, \"\", [], {}]",
+        R"({"s": "quote\" back\\ \b\f\n\r\t \u0001\u001f \u007f Grüße 配置 /"})",
+        R"({"a\u0000b": 1, "": 2, "Z": 3, "a": {"x": [1, [2, [3]], {"y": {}}]}})",
+        "// before\n{\n// member\n\"a\": 1, // same line\n\"b\": [1, // one\n2]\n}\n// after",
+        "{\"a\": [ /* inside */ 1, 2 /* after two */ ],\n/* block\n   more */ \"b\": {}}",
+        "[\n// one\n// two\n1]",
+    };
+    std::vector<Json::Value> values;
+    for (const char* text : kTexts) {
+        ASSERT_TRUE(ParseJsonText(text, values.emplace_back())) << text;
+    }
+    Json::Value& sparse = values.emplace_back(Json::arrayValue);
+    sparse[3] = "set";  // elements 0 to 2 were never set
+    sparse[5]["a"] = 1;
+    for (const Json::Value& value : values) {
+        std::ostringstream expected;
+        writer->write(value, &expected);
+        std::string crlf;
+        for (const char c : expected.str() + "\n") {
+            if (c == '\n' && (crlf.empty() || crlf.back() != '\r')) crlf.push_back('\r');
+            crlf.push_back(c);
+        }
+        EXPECT_EQ(StyledJsonText(value), crlf) << expected.str();
+    }
 }
 
 TEST(JsonFile, FailingWriteKeepsOldFileAndStillReturnsZero) {

@@ -49,6 +49,8 @@ public:
     void SetTag(uintptr_t tag) { m_tag = tag; }
 
     bool IsVisible() const { return m_bVisible && m_bInternVisible; }
+    // The control's own flag, whatever its ancestors show.
+    bool IsOwnVisible() const { return m_bVisible; }
     virtual void SetVisible(bool visible = true);
     // Visibility given by an ancestor (hidden tab page, hidden container).
     virtual void SetInternVisible(bool visible = true);
