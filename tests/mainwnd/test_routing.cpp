@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "devices/PictureBinding.h"
 #include "mainwnd/IndexedName.h"
 #include "mainwnd/MainWndMessages.h"
 #include "mainwnd/NotifyRoutes.h"
@@ -10,8 +9,9 @@
 #include "platform/Trace.h"
 #include "support/TempDir.h"
 #include "tests/mainwnd/MainWindowFixture.h"
-#include "ui/controls/CLinearLayoutUI.h"
 #include "ui/controls/CProgressUI.h"
+#include "widgets/CDeviceKeyButtonUI.h"
+#include "widgets/CSelectPanelUI.h"
 
 namespace warden::test {
 namespace {
@@ -183,32 +183,23 @@ TEST_F(RoutingTest, DpiChangeTakesOnlyTheScalesOfTheWindow) {
     EXPECT_EQ(m_window->GetScale(), 144);
 }
 
-// A light button of the picture that a selection rectangle can choose.
-class ChoosableButton : public CControlUI, public IRangeSelect {
-public:
-    void* GetInterface(std::string_view name) override {
-        if (name == kRangeSelectInterface) return static_cast<IRangeSelect*>(this);
-        return CControlUI::GetInterface(name);
-    }
-    bool IsRangeSelected() const override { return chosen; }
-    bool chosen = false;
-};
-
 class SelectionEndTest : public RoutingTest {
 protected:
     void RegisterKinds(CControlFactory& factory) override {
-        factory.RegistControl("CSelectPanelUI", [] { return new CVerticalLayoutUI; });
+        factory.RegistControl("CSelectPanelUI", [] { return new CSelectPanelUI; });
+        factory.RegistControl("CDeviceKeyButtonUI", [] { return new CDeviceKeyButtonUI; });
     }
     void TearDown() override {
         RoutingTest::TearDown();
         CControlFactory::GetInstance()->UnregistControl("CSelectPanelUI");
+        CControlFactory::GetInstance()->UnregistControl("CDeviceKeyButtonUI");
     }
-    // The picture with three light buttons, the last one hidden.
+    // The mouse's picture with three light buttons added, the last hidden.
     CContainerUI* Picture() {
-        auto* picture = dynamic_cast<CContainerUI*>(OnPage("device_key_light"));
-        if (picture != nullptr && picture->GetCount() == 0) {
+        auto* picture = dynamic_cast<CContainerUI*>(OnPage("mouse_device_key_select"));
+        if (picture != nullptr && buttons.empty()) {
             for (int i = 0; i < 3; ++i) {
-                auto* button = new ChoosableButton;
+                auto* button = new CDeviceKeyButtonUI;
                 button->SetName("light_" + std::to_string(i));
                 button->SetVisible(i < 2);
                 picture->Add(button);
@@ -219,17 +210,17 @@ protected:
     }
     TempDir home;
     ScopedEnv dataHome{"XDG_DATA_HOME", home.Path().string()};
-    std::vector<ChoosableButton*> buttons;
+    std::vector<CDeviceKeyButtonUI*> buttons;
 };
 
 TEST_F(SelectionEndTest, EveryVisibleLightChosenReloadsTheMouseFromTheSyncFile) {
     ASSERT_NE(Picture(), nullptr);
     const auto end = [&] { m_window->GetPaintManager().SendNotify(Picture(), "click_select_end"); };
     const int sent = mouse->sent;
-    buttons[0]->chosen = true;
+    buttons[0]->SetRangeSelected(true);
     end();  // light_1 is visible and not chosen
     EXPECT_EQ(mouse->sent, sent);
-    buttons[1]->chosen = true;
+    buttons[1]->SetRangeSelected(true);
     end();  // no synchronised-lighting file yet
     EXPECT_EQ(mouse->sent, sent);
     std::filesystem::create_directories(folders::UserDataFolder());
