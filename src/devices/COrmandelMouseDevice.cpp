@@ -19,8 +19,6 @@ constexpr std::string_view kKeyPrefix = "key_";
 constexpr std::string_view kLightPrefix = "light_";
 constexpr std::string_view kPreviewPrefix = "light_0_";
 constexpr std::string_view kLogoTip = "logo";
-// The mouse's custom lights are element 1 of the light configuration.
-constexpr int kLightConfigPage = 1;
 
 enum MouseEffect : uint8_t {
     kWave = 0,
@@ -48,7 +46,6 @@ void Paint(CControlUI* control, const ZoneColour& zone) {
 COrmandelMouseDevice::COrmandelMouseDevice() {
     SetDeviceKind(kKindMouse);
     m_profile.SetDeviceIndex(0);
-    m_profile.SetPageIndex(kLightConfigPage);
     m_profile.SetBuiltInEffectCount(mouseblock::kBuiltInEffects);
     m_keyPositions.fill(kNoPosition);
     // The chase starts from one lit place.

@@ -14,8 +14,6 @@ constexpr std::string_view kPictureName = "mousepad_device_key_light";
 constexpr std::string_view kKeyPrefix = "key_";
 constexpr std::string_view kLightPrefix = "light_";
 constexpr uint8_t kNoSlot = 0xFF;
-// The pad's custom lights are element 2 of the light configuration.
-constexpr int kLightConfigPage = 2;
 
 enum PadEffect : uint8_t {
     kWave = 0,
@@ -34,7 +32,6 @@ enum PadEffect : uint8_t {
 COrmandelMousePadDevice::COrmandelMousePadDevice() {
     SetDeviceKind(kKindMousePad);
     m_profile.SetDeviceIndex(0);
-    m_profile.SetPageIndex(kLightConfigPage);
     m_profile.SetBuiltInEffectCount(padblock::kBuiltInEffects);
     // The chases start from one lit place, as on the mouse.
     m_engine.Ripple()[0] = 1;
@@ -148,8 +145,6 @@ void COrmandelMousePadDevice::ReloadFromDevice() {
 }
 
 void COrmandelMousePadDevice::LoadProfileFiles() {
-    // Custom light steps come from the pad's own element of the light file.
-    m_profile.SetPageIndex(GetPageType());
     m_profile.SetDefaultPath(DefaultProfilePath());
     const std::filesystem::path profile = ProfilePath();
     m_profileRefused = profile.empty();
@@ -219,6 +214,7 @@ void COrmandelMousePadDevice::Save() {
 void COrmandelMousePadDevice::SetPageType(int type) {
     COrmandelUSBDevice::SetPageType(type);
     m_profile.SetDeviceIndex(0);
+    m_profile.SetPageIndex(type);
 }
 
 void COrmandelMousePadDevice::SetLightInfo(uint32_t word1, uint32_t word2, uint32_t word3) {

@@ -94,7 +94,6 @@ TEST_F(Mouse, FindsItsTenKeysAndShowsTheDefaultProfile) {
     EXPECT_EQ(m_pointer->State().speed, 10);
     EXPECT_EQ(Firmware().FrameCount(), 4u)
         << "the key layout read; showing the profile sends nothing";
-    EXPECT_EQ(m_device->Profile().GetPageIndex(), 1) << "the mouse's light configuration entry";
 }
 
 TEST_F(Mouse, TypedStageResolutionReachesTheBlock) {

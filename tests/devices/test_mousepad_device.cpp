@@ -176,7 +176,6 @@ TEST_F(MousePad, OnConnectedReadsTheInformationInAClosedTransaction) {
     EXPECT_EQ(Firmware().ConfigTransactions(), 1u);
     EXPECT_TRUE(m_device.IsLightingThreadRunning());
     EXPECT_EQ(m_device.GetLightSettings().light, 4) << "the default profile's lighting";
-    EXPECT_EQ(m_device.Profile().GetPageIndex(), 2) << "the pad's light configuration entry";
 }
 
 TEST(MousePadPage, BindsThePictureButtonsByNameAndUserData) {

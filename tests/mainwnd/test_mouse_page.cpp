@@ -95,6 +95,7 @@ TEST_F(MousePageTest, ShowsTenKeysSevenStagesAndFivePollingOptions) {
     auto* list = static_cast<CListUI*>(OnPage("device_setkeyinfo_list")->GetInterface("List"));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetCount(), 10) << "one row per key";
+    EXPECT_EQ(m_mouse->Profile().GetPageIndex(), 1) << "the mouse's light configuration entry";
 }
 
 TEST_F(MousePageTest, StageAndPollingOnThePageReachTheMouse) {
