@@ -14,15 +14,6 @@ class CControlUI;
 inline constexpr std::string_view kSelectPanelClass = "SelectPanel";
 inline constexpr std::string_view kKeyButtonClass = "DeviceKeyButton";
 
-// A picture button that a selection rectangle can choose offers this
-// through GetInterface(kRangeSelectInterface).
-inline constexpr std::string_view kRangeSelectInterface = "RangeSelect";
-class IRangeSelect {
-public:
-    virtual ~IRangeSelect() = default;
-    virtual bool IsRangeSelected() const = 0;
-};
-
 struct BindingName {
     std::string_view prefix;  // up to and including the last '_'
     size_t number;

@@ -502,7 +502,10 @@ void CMainWnd::OnLanguageChanged(size_t index) {
         CResourceManager::GetInstance().ReloadText();
     }
     for (COrmandelUSBDevice* device : m_keyboards) {
-        static_cast<COrmandelKeyboardDevice*>(device)->RefreshKeyLabels();
+        if (auto* keyboard = static_cast<COrmandelKeyboardDevice*>(
+                device->GetInterface("OrmandelKeyboardDevice"))) {
+            keyboard->RefreshKeyLabels();
+        }
     }
     for (COrmandelUSBDevice* device : m_mice) device->ApplyProfile();
     m_pm.NeedUpdate();

@@ -8,7 +8,6 @@
 
 #include "devices/COrmandelUSBDevice.h"
 #include "devices/IRoutedSettings.h"
-#include "devices/PictureBinding.h"
 #include "mainwnd/CMainWnd.h"
 #include "mainwnd/MainWndMessages.h"
 #include "mainwnd/NotifyRouter.h"
@@ -22,6 +21,7 @@
 #include "ui/controls/CContainerUI.h"
 #include "ui/controls/COptionUI.h"
 #include "ui/controls/CProgressUI.h"
+#include "widgets/CDeviceKeyButtonUI.h"
 
 namespace warden {
 
@@ -346,8 +346,8 @@ void SelectEnd(R& r, M& msg, int) {
         CControlUI* child = picture->GetItemAt(i);
         if (!child->GetName().starts_with("light_") && !child->GetUserData().starts_with("light_"))
             continue;
-        const auto* range = static_cast<IRangeSelect*>(child->GetInterface(kRangeSelectInterface));
-        if (range != nullptr && range->IsRangeSelected()) {
+        const auto* button = dynamic_cast<CDeviceKeyButtonUI*>(child);
+        if (button != nullptr && button->IsRangeSelected()) {
             ++chosen;
         } else if (child->IsVisible()) {
             return;
@@ -514,7 +514,9 @@ constexpr auto kRouteTable = std::to_array<RouteRow>({
     Full(kItemSelect, "keyset_gunkey_combo", KeyApplyFromControl),
     Full(kItemSelect, "keyset_combokey_combo", KeyApplyFromControl),
     // click_select_end
+    // The mouse's picture, by its usual name and by the one its page has.
     Full(kSelectEnd, "mouse_device_key_light", SelectEnd),
+    Full(kSelectEnd, "mouse_device_key_select", SelectEnd),
 });
 
 constexpr auto kMenuTable = std::to_array<MenuRow>({

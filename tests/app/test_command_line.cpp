@@ -28,10 +28,11 @@ TEST(CommandLine, FlagsAndScreenshotValue) {
     EXPECT_TRUE(result.options.showVersion);
     EXPECT_EQ(result.options.screenshotFile, "shot.png");
 
-    result = Parse({"--emulate", "mouse,headset", "--emulator-dump", "d.json"});
+    result = Parse({"--emulate", "mouse,headset", "--emulator-dump", "d.json", "--tray"});
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.options.emulateKinds, "mouse,headset");
     EXPECT_EQ(result.options.emulatorDumpFile, "d.json");
+    EXPECT_TRUE(result.options.startInTray);
 }
 
 TEST(CommandLine, RejectsBadInputWithAReason) {
@@ -69,7 +70,7 @@ TEST(CommandLine, UsageListsEveryOption) {
     const std::string usage = CommandLineUsage();
     for (const char* option :
          {"--help", "--version", "--screenshot FILE", "--emulate KINDS", "--emulate-plug KIND",
-          "--emulate-unplug KIND", "--page KIND", "WARDEN_TRACE"}) {
+          "--emulate-unplug KIND", "--page KIND", "--tray", "WARDEN_TRACE"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

@@ -9,6 +9,7 @@
 
 #include "devices/COrmandelUSBDevice.h"
 #include "devices/DeviceTestSupport.h"
+#include "devices/EmulatedSlot.h"
 #include "emulator/CVirtualDevice.h"
 #include "platform/Clock.h"
 #include "platform/Trace.h"
@@ -22,14 +23,6 @@ class EmulatedDeviceTest : public ::testing::Test {
 protected:
     std::unique_ptr<CVirtualDevice> Plug(EmulatedKind kind) {
         return CVirtualDevice::Plug(*m_backend, kind);
-    }
-    static DeviceCatalogueEntry CommandSlot(const CVirtualDevice& virtualDevice, uint16_t kind) {
-        DeviceCatalogueEntry slot;
-        slot.deviceKind = kind;
-        slot.interfaceRole = kRoleCommand;
-        slot.present = 1;
-        slot.devicePath = virtualDevice.CommandPath();
-        return slot;
     }
     // Frames of `command` the device received since the last Clear.
     static size_t FramesOf(CEmulatedFirmware& firmware, uint8_t command) {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "devices/COrmandelKeyboardDevice.h"
+#include "devices/EmulatedSlot.h"
 #include "emulator/CVirtualDevice.h"
 #include "platform/Trace.h"
 #include "platform/hid/EmulatedHidBackend.h"
@@ -50,12 +51,7 @@ protected:
     // Plugs the keyboard (when not yet) and opens the device's command channel.
     void Connect() {
         if (!m_keyboard) Plug();
-        DeviceCatalogueEntry slot;
-        slot.deviceKind = kKindKeyboard;
-        slot.interfaceRole = kRoleCommand;
-        slot.present = 1;
-        slot.devicePath = m_keyboard->CommandPath();
-        ASSERT_EQ(m_device->OpenCommand(slot), 1);
+        ASSERT_EQ(m_device->OpenCommand(CommandSlot(*m_keyboard, kKindKeyboard)), 1);
     }
     CEmulatedFirmware& Firmware() { return m_keyboard->Firmware(); }
 

@@ -10,6 +10,7 @@
 #include "devices/COrmandelUSBDevice.h"
 #include "devices/DeviceEvents.h"
 #include "devices/DeviceTestSupport.h"
+#include "devices/EmulatedSlot.h"
 #include "devices/LightingEngine.h"
 #include "emulator/CVirtualDevice.h"
 #include "platform/Trace.h"
@@ -17,6 +18,8 @@
 
 namespace warden {
 namespace {
+
+using test::CommandSlot;
 
 constexpr const char* kStopEndedTrace = "线程退出：：对象处于激发状态\n";
 constexpr const char* kStopTimedOutTrace = "线程退出：：对象处于非激发状态，超时\n";
@@ -80,14 +83,6 @@ class DeviceWithEmulator : public ::testing::Test {
 protected:
     std::unique_ptr<CVirtualDevice> Plug(EmulatedKind kind) {
         return CVirtualDevice::Plug(*m_backend, kind);
-    }
-    static DeviceCatalogueEntry CommandSlot(const CVirtualDevice& virtualDevice, uint16_t kind) {
-        DeviceCatalogueEntry slot;
-        slot.deviceKind = kind;
-        slot.interfaceRole = kRoleCommand;
-        slot.present = 1;
-        slot.devicePath = virtualDevice.CommandPath();
-        return slot;
     }
     // Waits until the synchronisation thread sits in its read.
     static bool WaitForPendingRead(COrmandelUSBDevice& device) {

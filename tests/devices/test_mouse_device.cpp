@@ -19,6 +19,7 @@
 namespace warden {
 namespace {
 
+using test::CommandSlot;
 using Bytes = std::vector<uint8_t>;
 
 const Bytes kStageColours = {255, 0,   0,  0, 0, 255, 0,   255, 0,   255, 0,

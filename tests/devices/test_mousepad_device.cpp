@@ -12,6 +12,8 @@
 namespace warden {
 namespace {
 
+using test::CommandSlot;
+
 class MousePad : public test::EmulatedDeviceTest {
 protected:
     void SetUp() override {

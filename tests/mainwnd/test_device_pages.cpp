@@ -148,6 +148,21 @@ TEST_F(DevicePagesTest, PreviewRunsOnlyWhileTheWindowShowsTheSelectedPage) {
     EXPECT_TRUE(entry->GetDevice()->IsPreviewShown());
 }
 
+TEST_F(DevicePagesTest, AWindowKeptInTheTrayStaysThereUntilTheUserStartsTheProgramAgain) {
+    m_window->SetStayInTray(true);
+    m_window->ShowWindow(false, false);
+    const uint32_t product = RegisterWindowMessage(mainwnd::kProductMessage);
+    Plug(EmulatedKind::Mouse);
+    ASSERT_TRUE(PumpUntil([&] { return EntryOfKind(kKindMouse)->IsEntryVisible(); }));
+    m_window->SendMessage(product, 0, 0);  // as discovery's first pass posts it
+    host.AdvanceTime(500);
+    EXPECT_FALSE(m_window->IsVisible());
+    EXPECT_FALSE(EntryOfKind(kKindMouse)->IsPreviewRunning());
+    m_window->SendMessage(product, 0, 1);  // a second start
+    EXPECT_TRUE(m_window->IsVisible());
+    EXPECT_TRUE(EntryOfKind(kKindMouse)->IsPreviewRunning());
+}
+
 TEST_F(DevicePagesTest, ATimerRequestForAGoneEntryIsDropped) {
     Plug(EmulatedKind::Mouse);
     ASSERT_TRUE(PumpUntil([&] { return EntryOfKind(kKindMouse)->IsEntryVisible(); }));

@@ -3,10 +3,15 @@
 #include "mainwnd/IndexedName.h"
 #include "mainwnd/MainWndMessages.h"
 #include "mainwnd/NotifyRoutes.h"
+#include "platform/AtomicFile.h"
+#include "platform/Folders.h"
 #include "platform/RegisteredMessages.h"
 #include "platform/Trace.h"
+#include "support/TempDir.h"
 #include "tests/mainwnd/MainWindowFixture.h"
 #include "ui/controls/CProgressUI.h"
+#include "widgets/CDeviceKeyButtonUI.h"
+#include "widgets/CSelectPanelUI.h"
 
 namespace warden::test {
 namespace {
@@ -159,10 +164,12 @@ TEST_F(RoutingTest, AMissingTargetDoesNothingAndIsTracedOnce) {
         m_window->SendMessage(capture, 0, 0);  // the page has no key panel
         m_window->SendMessage(macro, 1, 2);    // nor a macro panel
         m_window->SendMessage(mainwnd::kMsgOpenSettings, 0, 0);
+        m_window->SendMessage(kMsgLanguageChanged, 0, 0);  // no language list here
     }
     EXPECT_EQ(trace.Count("KeyPanelActions: not there"), 1u);
     EXPECT_EQ(trace.Count("MacroPanelActions: not there"), 1u);
     EXPECT_EQ(trace.Count("settings window: not there"), 1u);
+    EXPECT_EQ(trace.Count("language 0: not there"), 1u);
     EXPECT_TRUE(mouse->applied.empty());
 }
 
@@ -176,6 +183,52 @@ TEST_F(RoutingTest, DpiChangeTakesOnlyTheScalesOfTheWindow) {
     m_window->SendMessage(WM_POWERBROADCAST, mainwnd::kPowerSuspend, 0);
     m_window->SendMessage(WM_DPICHANGED, 96, 0);
     EXPECT_EQ(m_window->GetScale(), 144);
+}
+
+class SelectionEndTest : public RoutingTest {
+protected:
+    void RegisterKinds(CControlFactory& factory) override {
+        factory.RegistControl("CSelectPanelUI", [] { return new CSelectPanelUI; });
+        factory.RegistControl("CDeviceKeyButtonUI", [] { return new CDeviceKeyButtonUI; });
+    }
+    void TearDown() override {
+        RoutingTest::TearDown();
+        CControlFactory::GetInstance()->UnregistControl("CSelectPanelUI");
+        CControlFactory::GetInstance()->UnregistControl("CDeviceKeyButtonUI");
+    }
+    // The mouse's picture with three light buttons added, the last hidden.
+    CContainerUI* Picture() {
+        auto* picture = dynamic_cast<CContainerUI*>(OnPage("mouse_device_key_select"));
+        if (picture != nullptr && buttons.empty()) {
+            for (int i = 0; i < 3; ++i) {
+                auto* button = new CDeviceKeyButtonUI;
+                button->SetName("light_" + std::to_string(i));
+                button->SetVisible(i < 2);
+                picture->Add(button);
+                buttons.push_back(button);
+            }
+        }
+        return picture;
+    }
+    TempDir home;
+    ScopedEnv dataHome{"XDG_DATA_HOME", home.Path().string()};
+    std::vector<CDeviceKeyButtonUI*> buttons;
+};
+
+TEST_F(SelectionEndTest, EveryVisibleLightChosenReloadsTheMouseFromTheSyncFile) {
+    ASSERT_NE(Picture(), nullptr);
+    const auto end = [&] { m_window->GetPaintManager().SendNotify(Picture(), "click_select_end"); };
+    const int sent = mouse->sent;
+    buttons[0]->SetRangeSelected(true);
+    end();  // light_1 is visible and not chosen
+    EXPECT_EQ(mouse->sent, sent);
+    buttons[1]->SetRangeSelected(true);
+    end();  // no synchronised-lighting file yet
+    EXPECT_EQ(mouse->sent, sent);
+    std::filesystem::create_directories(folders::UserDataFolder());
+    ASSERT_TRUE(WriteFileAtomic(folders::UserDataFolder() / "SyncLighting.json", "{}"));
+    end();
+    EXPECT_EQ(mouse->sent, sent + 1);
 }
 
 TEST_F(RoutingTest, EveryRoutedNameOfTheMousePageExistsInIt) {
