@@ -73,13 +73,18 @@ void COrmandelUSBDevice::BindLayout() {
 void COrmandelUSBDevice::BindKeyButtons(CControlUI& container) {
     container.ForEach([&](CControlUI* control) {
         if (control->GetClass() != kKeyButtonClass) return false;
-        const std::optional<BindingName> binding = SplitBindingName(control->GetName());
-        if (!binding) return false;
-        if (EqualsNoCase(binding->prefix, kKeyPrefix)) {
-            BindInto(m_keyButtons, binding->number, control);
-        } else if (EqualsNoCase(binding->prefix, kLightPrefix)) {
-            BindInto(m_zoneControls, binding->number, control);
+        if (const std::optional<BindingName> binding = SplitBindingName(control->GetName())) {
+            if (EqualsNoCase(binding->prefix, kKeyPrefix)) {
+                BindInto(m_keyButtons, binding->number, control);
+            } else if (EqualsNoCase(binding->prefix, kLightPrefix)) {
+                BindInto(m_zoneControls, binding->number, control);
+            }
         }
+        // A key that also shows its zone's light ("key_5" with user data
+        // "light_5") is one button; the user data can only make it a zone.
+        const std::optional<BindingName> zone = SplitBindingName(control->GetUserData());
+        if (zone && EqualsNoCase(zone->prefix, kLightPrefix))
+            BindInto(m_zoneControls, zone->number, control);
         return false;
     });
 }
