@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -35,31 +37,55 @@ namespace {
 
 using WallClock = std::chrono::steady_clock;
 
+// The main window on the test host with the real skin, its custom controls
+// and `makeMouse` building the mouse's page; torn down in reverse. With
+// `realTime` the window's threads wait on the real clock instead of the
+// host's manual one.
+struct WindowRig {
+    WindowRig(std::function<CControlUI*()> makeMouse, bool realTime) {
+        if (realTime) realWaits.emplace(realClock);
+        auto* factory = CControlFactory::GetInstance();
+        factory->RegistControl("CDeviceOptionUI", [] { return new CDeviceOptionUI; });
+        factory->RegistControl("CMpDevicePowerUI", [] { return new CMpDevicePowerUI; });
+        factory->RegistControl("CCircleProgressUI", [] { return new CCircleProgressUI; });
+        factory->RegistControl("COrmandelMouseDevice", std::move(makeMouse));
+        CPaintManagerUI::SetResourcePath(std::string(WARDEN_SOURCE_DIR) + "/data/skin/");
+        CResourceManager::GetInstance().LoadResource("res.xml");
+        window = std::make_unique<CMainWnd>();
+        window->Create(0, "VDL-K42 WARDEN", 0x96CA0000u, 0, 0, 0, 800, 572);
+        window->GetPaintManager().UpdateLayout();
+    }
+    ~WindowRig() {
+        window->DestroyWindow();
+        window.reset();
+        host.Pump();
+        CResourceManager::GetInstance().Reset();
+        auto* factory = CControlFactory::GetInstance();
+        for (const char* name :
+             {"CDeviceOptionUI", "CMpDevicePowerUI", "CCircleProgressUI", "COrmandelMouseDevice"}) {
+            factory->UnregistControl(name);
+        }
+    }
+
+    Clock& realClock = CurrentClock();  // before the host puts in its manual one
+    TestHost host;
+    std::optional<ScopedClock> realWaits;
+    std::shared_ptr<EmulatedHidBackend> backend = std::make_shared<EmulatedHidBackend>();
+    ScopedHidBackend scoped{backend};
+    std::unique_ptr<CMainWnd> window;
+};
+
 // Plug to entry shown, through the discovery thread's 100 ms passes and the
 // window's handling of the arrival. The mouse page is the device base class
 // standing in for the mouse kind.
 void BM_PlugToPageShown(benchmark::State& state) {
-    Clock& realTime = CurrentClock();
-    TestHost host;
     // The discovery thread waits on the real clock: its 100 ms passes are
     // part of what is measured.
-    ScopedClock realWaits(realTime);
-    auto backend = std::make_shared<EmulatedHidBackend>();
-    ScopedHidBackend scoped(backend);
-    auto* factory = CControlFactory::GetInstance();
-    factory->RegistControl("CDeviceOptionUI", [] { return new CDeviceOptionUI; });
-    factory->RegistControl("CMpDevicePowerUI", [] { return new CMpDevicePowerUI; });
-    factory->RegistControl("CCircleProgressUI", [] { return new CCircleProgressUI; });
-    factory->RegistControl("COrmandelMouseDevice", [] { return new COrmandelUSBDevice; });
-    CPaintManagerUI::SetResourcePath(std::string(WARDEN_SOURCE_DIR) + "/data/skin/");
-    CResourceManager::GetInstance().LoadResource("res.xml");
-    auto window = std::make_unique<CMainWnd>();
-    window->Create(0, "VDL-K42 WARDEN", 0x96CA0000u, 0, 0, 0, 800, 572);
-    window->GetPaintManager().UpdateLayout();
+    WindowRig rig([] { return new COrmandelUSBDevice; }, true);
     std::unique_ptr<CVirtualDevice> mouse;
     const auto waitFor = [&](int visible) {
-        while (window->VisibleEntryCount() != visible) {
-            host.Pump();
+        while (rig.window->VisibleEntryCount() != visible) {
+            rig.host.Pump();
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     };
@@ -67,7 +93,7 @@ void BM_PlugToPageShown(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = WallClock::now();
         if (!mouse) {
-            mouse = CVirtualDevice::Plug(*backend, EmulatedKind::Mouse);
+            mouse = CVirtualDevice::Plug(*rig.backend, EmulatedKind::Mouse);
         } else {
             mouse->Replug();
         }
@@ -82,15 +108,6 @@ void BM_PlugToPageShown(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["max_ms"] = worstMs;
-    window->DestroyWindow();
-    window.reset();
-    mouse.reset();
-    host.Pump();
-    CResourceManager::GetInstance().Reset();
-    factory->UnregistControl("CDeviceOptionUI");
-    factory->UnregistControl("CMpDevicePowerUI");
-    factory->UnregistControl("CCircleProgressUI");
-    factory->UnregistControl("COrmandelMouseDevice");
 }
 BENCHMARK(BM_PlugToPageShown)->Iterations(25)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -108,53 +125,33 @@ public:
 void BM_RoutedDpiChange(benchmark::State& state) {
     test::TempDir home;
     test::ScopedEnv dataHome("XDG_DATA_HOME", home.Path().string());
-    TestHost host;
-    auto backend = std::make_shared<EmulatedHidBackend>();
-    ScopedHidBackend scoped(backend);
-    auto* factory = CControlFactory::GetInstance();
-    factory->RegistControl("CDeviceOptionUI", [] { return new CDeviceOptionUI; });
-    factory->RegistControl("CMpDevicePowerUI", [] { return new CMpDevicePowerUI; });
-    factory->RegistControl("CCircleProgressUI", [] { return new CCircleProgressUI; });
-    factory->RegistControl("COrmandelMouseDevice", [] { return new BenchMouse; });
-    CPaintManagerUI::SetResourcePath(std::string(WARDEN_SOURCE_DIR) + "/data/skin/");
-    CResourceManager::GetInstance().LoadResource("res.xml");
-    auto window = std::make_unique<CMainWnd>();
-    window->Create(0, "VDL-K42 WARDEN", 0x96CA0000u, 0, 0, 0, 800, 572);
-    window->GetPaintManager().UpdateLayout();
-    auto mouse = CVirtualDevice::Plug(*backend, EmulatedKind::Mouse);
-    for (int i = 0; i < 10000 && window->VisibleEntryCount() != 1; ++i) {
-        host.Pump();
-        host.AdvanceTime(1);
+    WindowRig rig([] { return new BenchMouse; }, false);
+    CMainWnd& window = *rig.window;
+    auto mouse = CVirtualDevice::Plug(*rig.backend, EmulatedKind::Mouse);
+    for (int i = 0; i < 10000 && window.VisibleEntryCount() != 1; ++i) {
+        rig.host.Pump();
+        rig.host.AdvanceTime(1);
         std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
-    host.AdvanceTime(600);  // the connection's 500 ms
-    host.Pump();
-    COrmandelUSBDevice* device = window->SelectedDevice();
+    rig.host.AdvanceTime(600);  // the connection's 500 ms
+    rig.host.Pump();
+    COrmandelUSBDevice* device = window.SelectedDevice();
     CControlUI* edit = device != nullptr
-                           ? window->GetPaintManager().FindSubControlByName(device, "DPI_edit_2")
+                           ? window.GetPaintManager().FindSubControlByName(device, "DPI_edit_2")
                            : nullptr;
     if (edit == nullptr) {
         state.SkipWithError("no mouse page");
-    } else {
-        const size_t before = mouse->Firmware().ConfigTransactions();
-        bool high = false;
-        for (auto _ : state) {
-            high = !high;
-            edit->SetText(high ? "5200" : "800");
-            window->GetPaintManager().SendNotify(edit, "killfocus");
-        }
-        state.counters["transactions"] =
-            static_cast<double>(mouse->Firmware().ConfigTransactions() - before);
+        return;
     }
-    window->DestroyWindow();
-    window.reset();
-    mouse.reset();
-    host.Pump();
-    CResourceManager::GetInstance().Reset();
-    factory->UnregistControl("CDeviceOptionUI");
-    factory->UnregistControl("CMpDevicePowerUI");
-    factory->UnregistControl("CCircleProgressUI");
-    factory->UnregistControl("COrmandelMouseDevice");
+    const size_t before = mouse->Firmware().ConfigTransactions();
+    bool high = false;
+    for (auto _ : state) {
+        high = !high;
+        edit->SetText(high ? "5200" : "800");
+        window.GetPaintManager().SendNotify(edit, "killfocus");
+    }
+    state.counters["transactions"] =
+        static_cast<double>(mouse->Firmware().ConfigTransactions() - before);
 }
 BENCHMARK(BM_RoutedDpiChange)->Unit(benchmark::kMicrosecond);
 

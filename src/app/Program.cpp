@@ -16,6 +16,7 @@
 #include "app/FontFiles.h"
 #include "app/FontStandIns.h"
 #include "app/SingleInstanceGuard.h"
+#include "app/TerminationSignals.h"
 #include "mainwnd/CMainWnd.h"
 #include "mainwnd/MainWndMessages.h"
 #include "platform/AtomicFile.h"
@@ -181,6 +182,8 @@ int RunMainWindow(const CommandLine& options, SingleInstanceGuard& guard,
         }
         PostMessage(handle, message, wParam, lParam);
     });
+    // The same exit as the tray menu's.
+    const TerminationSignals termination([handle] { PostMessage(handle, WM_CLOSE, IDOK, 0); });
     CPaintManagerUI::MessageLoop();
     guard.StopListening();
     return 0;

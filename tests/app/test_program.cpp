@@ -194,4 +194,20 @@ TEST_F(ProgramTest, SecondStartWakesTheFirstAndEndsWithZero) {
     first.Wait(10);
 }
 
+// A service manager or a logout stops the program with SIGTERM: it leaves
+// through its exit path (threads stopped) and ends with zero.
+TEST_F(ProgramTest, TerminationSignalEndsThroughTheExitPath) {
+    Program program({"--emulate", "mouse", "--tray"}, m_env, m_dir / "trace.txt");
+    // Arrivals are handled in the message loop, after the handlers are in.
+    ASSERT_TRUE(WaitUntil(
+        [&] { return ReadFile(m_dir / "trace.txt").find("device arrived") != std::string::npos; },
+        30))
+        << ReadFile(m_dir / "trace.txt");
+    program.Terminate();
+    EXPECT_EQ(program.Wait(30), 0) << ReadFile(m_dir / "trace.txt");
+    const std::string trace = ReadFile(m_dir / "trace.txt");
+    EXPECT_NE(trace.find("signal 15: leaving through the exit path"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("所有对象处于激发状态"), std::string::npos) << trace;
+}
+
 }  // namespace
