@@ -93,6 +93,8 @@ TEST_F(KeyboardPictureTest, EveryKeyOfTheGridHasOneButtonOverTheDrawingAndLights
         ASSERT_LT(key, zones.size());
         EXPECT_EQ(zones[key], button) << "key " << key << " shows its own zone";
         EXPECT_NE(keyboard->KeyLed(static_cast<int>(key)), 255) << "key " << key << " has a LED";
+        EXPECT_EQ(button->GetToolTip().find("_"), std::string::npos)
+            << "key " << key << " is named in words: " << button->GetToolTip();
         const Rect place = button->GetPos();
         EXPECT_FALSE(place.IsEmpty()) << key;
         EXPECT_EQ(place.Intersect(area), place) << "key " << key << " lies on the picture";
