@@ -111,21 +111,12 @@ void BM_PlugToPageShown(benchmark::State& state) {
 }
 BENCHMARK(BM_PlugToPageShown)->Iterations(25)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Stops the threads before the mouse's own destructor runs.
-class BenchMouse : public COrmandelMouseDevice {
-public:
-    ~BenchMouse() override {
-        StopLightingThread();
-        StopSyncThread();
-    }
-};
-
 // One DPI edit on the mouse page, through the routing and the mouse kind,
 // into the emulated mouse's memory (a whole configuration transaction).
 void BM_RoutedDpiChange(benchmark::State& state) {
     test::TempDir home;
     test::ScopedEnv dataHome("XDG_DATA_HOME", home.Path().string());
-    WindowRig rig([] { return new BenchMouse; }, false);
+    WindowRig rig([] { return new COrmandelMouseDevice; }, false);
     CMainWnd& window = *rig.window;
     auto mouse = CVirtualDevice::Plug(*rig.backend, EmulatedKind::Mouse);
     for (int i = 0; i < 10000 && window.VisibleEntryCount() != 1; ++i) {

@@ -18,19 +18,10 @@ namespace {
 constexpr size_t kStage2Byte = mouseblock::kStageXBytes[2];
 constexpr uint8_t kCodeOf5200 = 49;
 
-// Stops the threads before the mouse's own destructor runs.
-class PageMouse : public COrmandelMouseDevice {
-public:
-    ~PageMouse() override {
-        StopLightingThread();
-        StopSyncThread();
-    }
-};
-
 class DpiJourneyTest : public MainWindowFixture {
 protected:
     void RegisterKinds(CControlFactory& factory) override {
-        factory.RegistControl("COrmandelMouseDevice", [] { return new PageMouse; });
+        factory.RegistControl("COrmandelMouseDevice", [] { return new COrmandelMouseDevice; });
     }
     void SetUp() override {
         MainWindowFixture::SetUp();

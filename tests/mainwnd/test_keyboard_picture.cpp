@@ -17,15 +17,6 @@
 namespace warden::test {
 namespace {
 
-// Stops the threads before the keyboard's own destructor runs.
-class PictureKeyboard : public COrmandelKeyboardDevice {
-public:
-    ~PictureKeyboard() override {
-        StopLightingThread();
-        StopSyncThread();
-    }
-};
-
 constexpr const char* kPictureClasses[] = {"CDeviceKeyButtonUI", "CSelectPanelUI"};
 
 std::set<size_t> GridKeys() {
@@ -39,7 +30,8 @@ std::set<size_t> GridKeys() {
 class KeyboardPictureTest : public MainWindowFixture {
 protected:
     void RegisterKinds(CControlFactory& factory) override {
-        factory.RegistControl("COrmandelKeyboardDevice", [] { return new PictureKeyboard; });
+        factory.RegistControl("COrmandelKeyboardDevice",
+                              [] { return new COrmandelKeyboardDevice; });
         factory.RegistControl("CDeviceKeyButtonUI", [] { return new CDeviceKeyButtonUI; });
         factory.RegistControl("CSelectPanelUI", [] { return new CSelectPanelUI; });
     }

@@ -16,19 +16,11 @@
 namespace warden::test {
 namespace {
 
-// Stops the threads before the keyboard's own destructor runs.
-class PageKeyboard : public COrmandelKeyboardDevice {
-public:
-    ~PageKeyboard() override {
-        StopLightingThread();
-        StopSyncThread();
-    }
-};
-
 class KeyboardRoutingTest : public MainWindowFixture {
 protected:
     void RegisterKinds(CControlFactory& factory) override {
-        factory.RegistControl("COrmandelKeyboardDevice", [] { return new PageKeyboard; });
+        factory.RegistControl("COrmandelKeyboardDevice",
+                              [] { return new COrmandelKeyboardDevice; });
     }
     void SetUp() override {
         MainWindowFixture::SetUp();

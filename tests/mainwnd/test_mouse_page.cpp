@@ -21,21 +21,12 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// Stops the threads before the mouse's own destructor runs.
-class PageMouse : public COrmandelMouseDevice {
-public:
-    ~PageMouse() override {
-        StopLightingThread();
-        StopSyncThread();
-    }
-};
-
 constexpr const char* kPictureClasses[] = {"CDeviceKeyButtonUI", "CSelectPanelUI"};
 
 class MousePageTest : public MainWindowFixture {
 protected:
     void RegisterKinds(CControlFactory& factory) override {
-        factory.RegistControl("COrmandelMouseDevice", [] { return new PageMouse; });
+        factory.RegistControl("COrmandelMouseDevice", [] { return new COrmandelMouseDevice; });
         factory.RegistControl("CDeviceKeyButtonUI", [] { return new CDeviceKeyButtonUI; });
         factory.RegistControl("CSelectPanelUI", [] { return new CSelectPanelUI; });
     }
