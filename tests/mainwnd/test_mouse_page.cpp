@@ -8,10 +8,12 @@
 #include "audio/CMpDevicePowerUI.h"
 #include "devices/COrmandelMouseDevice.h"
 #include "devices/MouseSettingsBlock.h"
+#include "platform/pointer/MemoryPointerSettings.h"
 #include "support/TempDir.h"
 #include "tests/mainwnd/MainWindowFixture.h"
 #include "ui/controls/CListUI.h"
 #include "ui/controls/COptionUI.h"
+#include "ui/controls/CSliderUI.h"
 #include "ui/controls/CTabLayoutUI.h"
 #include "widgets/CDeviceKeyButtonUI.h"
 #include "widgets/CSelectPanelUI.h"
@@ -103,6 +105,26 @@ TEST_F(MousePageTest, StageAndPollingOnThePageReachTheMouse) {
                            255, 255, 50, 0, 0, 255, 255, 255, 255, 255};
     EXPECT_EQ(Bytes(block.begin() + 24, block.begin() + 45), colours);
     EXPECT_FALSE(Firmware().InConfig());
+}
+
+// The pointer sliders hold the positions the profile stores and the desktop
+// values are computed from: the default profile gives the desktop's usual
+// speed 10, 3 wheel lines and 600 ms, each slider inside its range.
+TEST_F(MousePageTest, PointerSlidersShowTheProfilesPositions) {
+    auto pointer = std::make_shared<MemoryPointerSettings>();
+    SetPointerSettings(pointer);
+    m_mouse->ApplyProfile();
+    EXPECT_EQ(pointer->State(), (PointerState{1, 10, 3, 600}));
+    for (const auto& [name, position] : {std::pair{"pointer_speed_slider", 4},
+                                         {"scroll_speed_slider", 2},
+                                         {"double_click_slider", 5}}) {
+        auto* slider = static_cast<CSliderUI*>(OnPage(name)->GetInterface("Slider"));
+        ASSERT_NE(slider, nullptr) << name;
+        EXPECT_EQ(slider->GetValue(), position) << name;
+        EXPECT_GT(slider->GetValue(), slider->GetMinValue()) << name << " not pinned to an end";
+        EXPECT_LT(slider->GetValue(), slider->GetMaxValue()) << name << " not pinned to an end";
+    }
+    SetPointerSettings(nullptr);
 }
 
 TEST_F(MousePageTest, SettingsViewsFollowTheirOptions) {
