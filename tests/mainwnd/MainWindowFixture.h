@@ -128,6 +128,13 @@ protected:
         }
         return nullptr;
     }
+    // Pumps until the list entry of `kind` is shown; false when it is not.
+    bool EntryShown(int kind) {
+        return PumpUntil([&] {
+            const CDeviceOptionUI* entry = EntryOfKind(kind);
+            return entry != nullptr && entry->IsEntryVisible();
+        });
+    }
     TestDevice* DeviceOfKind(int kind) {
         const auto& devices = m_window->DevicesOfKind(kind);
         return devices.empty() ? nullptr : static_cast<TestDevice*>(devices.front());

@@ -29,7 +29,7 @@ TEST_F(DevicePagesTest, WindowInitBuildsOnePagePerKindAndStartsItsThreads) {
 
 TEST_F(DevicePagesTest, PlugShowsTheEntryConnectsAfterHalfASecondUnplugHidesIt) {
     CVirtualDevice& mouse = Plug(EmulatedKind::Mouse);
-    ASSERT_TRUE(PumpUntil([&] { return EntryOfKind(kKindMouse)->IsEntryVisible(); }));
+    ASSERT_TRUE(EntryShown(kKindMouse));
     TestDevice* device = DeviceOfKind(kKindMouse);
     EXPECT_TRUE(device->CommandChannel().IsOpen());
     EXPECT_EQ(m_window->SelectedDevice(), device);
@@ -51,7 +51,7 @@ TEST_F(DevicePagesTest, PlugShowsTheEntryConnectsAfterHalfASecondUnplugHidesIt) 
 
     // The same device again, its memory kept: connected again after 500 ms.
     ASSERT_TRUE(mouse.Replug());
-    ASSERT_TRUE(PumpUntil([&] { return EntryOfKind(kKindMouse)->IsEntryVisible(); }));
+    ASSERT_TRUE(EntryShown(kKindMouse));
     host.AdvanceTime(500);
     EXPECT_EQ(device->connected, 2);
 }
@@ -82,7 +82,7 @@ TEST_F(DevicePagesTest, RemovingTheSelectedDeviceSelectsAnotherAndPrevNextWalkTh
 
 TEST_F(DevicePagesTest, ArrivalsWhileAsleepAreHandledAndResumeReconnects) {
     CVirtualDevice& mouse = Plug(EmulatedKind::Mouse);
-    ASSERT_TRUE(PumpUntil([&] { return EntryOfKind(kKindMouse)->IsEntryVisible(); }));
+    ASSERT_TRUE(EntryShown(kKindMouse));
     host.AdvanceTime(500);
     TestDevice* device = DeviceOfKind(kKindMouse);
     ASSERT_EQ(device->connected, 1);
@@ -123,7 +123,7 @@ TEST_F(DevicePagesTest, ArrivalOfABadIndexOrAnUnopenableInterfaceChangesNothingL
 
 TEST_F(DevicePagesTest, PreviewRunsOnlyWhileTheWindowShowsTheSelectedPage) {
     Plug(EmulatedKind::Mouse);
-    ASSERT_TRUE(PumpUntil([&] { return EntryOfKind(kKindMouse)->IsEntryVisible(); }));
+    ASSERT_TRUE(EntryShown(kKindMouse));
     CDeviceOptionUI* entry = EntryOfKind(kKindMouse);
     host.AdvanceTime(500);
     // Shown by the arrival: the 5 ms preview runs.
@@ -153,7 +153,7 @@ TEST_F(DevicePagesTest, AWindowKeptInTheTrayStaysThereUntilTheUserStartsTheProgr
     m_window->ShowWindow(false, false);
     const uint32_t product = RegisterWindowMessage(mainwnd::kProductMessage);
     Plug(EmulatedKind::Mouse);
-    ASSERT_TRUE(PumpUntil([&] { return EntryOfKind(kKindMouse)->IsEntryVisible(); }));
+    ASSERT_TRUE(EntryShown(kKindMouse));
     m_window->SendMessage(product, 0, 0);  // as discovery's first pass posts it
     host.AdvanceTime(500);
     EXPECT_FALSE(m_window->IsVisible());
@@ -165,7 +165,7 @@ TEST_F(DevicePagesTest, AWindowKeptInTheTrayStaysThereUntilTheUserStartsTheProgr
 
 TEST_F(DevicePagesTest, ATimerRequestForAGoneEntryIsDropped) {
     Plug(EmulatedKind::Mouse);
-    ASSERT_TRUE(PumpUntil([&] { return EntryOfKind(kKindMouse)->IsEntryVisible(); }));
+    ASSERT_TRUE(EntryShown(kKindMouse));
     host.AdvanceTime(500);
     TestDevice* device = DeviceOfKind(kKindMouse);
     // A synchronisation request reaches the list entry from the device's

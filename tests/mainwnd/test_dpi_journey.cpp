@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
         device = &Plug(EmulatedKind::Mouse);
-        ASSERT_TRUE(PumpUntil([&] { return EntryOfKind(kKindMouse)->IsEntryVisible(); }));
+        ASSERT_TRUE(EntryShown(kKindMouse));
         mouse = static_cast<COrmandelMouseDevice*>(m_window->SelectedDevice());
         ASSERT_NE(mouse, nullptr);
         ConnectAfterHalfASecond();
@@ -89,7 +89,7 @@ TEST_F(DpiJourneyTest, UnpluggedOnTheWriteNothingHangsAndTheProfileKeepsTheEdit)
     // Back again: 500 ms later the profile's block is in the mouse.
     ForgetBlock();
     ASSERT_TRUE(device->Replug());
-    ASSERT_TRUE(PumpUntil([&] { return EntryOfKind(kKindMouse)->IsEntryVisible(); }));
+    ASSERT_TRUE(EntryShown(kKindMouse));
     EXPECT_EQ(Block().at(kStage2Byte), 0);
     ConnectAfterHalfASecond();
     ASSERT_TRUE(PumpUntil([&] { return Block().at(kStage2Byte) == kCodeOf5200; }));
@@ -103,7 +103,7 @@ TEST_F(DpiJourneyTest, ReplugWhileAsleepIsReappliedOnResume) {
     ASSERT_TRUE(PumpUntil([&] { return !EntryOfKind(kKindMouse)->IsEntryVisible(); }));
     ForgetBlock();
     ASSERT_TRUE(device->Replug());
-    ASSERT_TRUE(PumpUntil([&] { return EntryOfKind(kKindMouse)->IsEntryVisible(); }));
+    ASSERT_TRUE(EntryShown(kKindMouse));
     host.AdvanceTime(1000);
     host.Pump();
     EXPECT_EQ(Block().at(kStage2Byte), 0);  // not while the system sleeps

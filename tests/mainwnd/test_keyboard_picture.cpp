@@ -38,7 +38,7 @@ protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
         Plug(EmulatedKind::Keyboard);
-        ASSERT_TRUE(PumpUntil([&] { return EntryOfKind(kKindKeyboard)->IsEntryVisible(); }));
+        ASSERT_TRUE(EntryShown(kKindKeyboard));
         keyboard = static_cast<COrmandelKeyboardDevice*>(m_window->SelectedDevice());
         ASSERT_NE(keyboard, nullptr);
         host.AdvanceTime(500);  // 1001: the keyboard reads its layout and profile

@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
         firmware = &Plug(EmulatedKind::Keyboard).Firmware();
-        ASSERT_TRUE(PumpUntil([&] { return EntryOfKind(kKindKeyboard)->IsEntryVisible(); }));
+        ASSERT_TRUE(EntryShown(kKindKeyboard));
         keyboard = static_cast<COrmandelKeyboardDevice*>(m_window->SelectedDevice());
         ASSERT_NE(keyboard, nullptr);
         ASSERT_EQ(keyboard->GetDeviceKind(), kKindKeyboard);

@@ -35,7 +35,7 @@ protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
         m_device = &Plug(EmulatedKind::Mouse);
-        ASSERT_TRUE(PumpUntil([&] { return EntryOfKind(kKindMouse)->IsEntryVisible(); }));
+        ASSERT_TRUE(EntryShown(kKindMouse));
         m_mouse = static_cast<COrmandelMouseDevice*>(m_window->SelectedDevice());
         ASSERT_NE(m_mouse, nullptr);
         // Timer 1001 fires 500 ms after the arrival: the mouse reads itself.

@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
         Plug(EmulatedKind::Mouse);
-        ASSERT_TRUE(PumpUntil([&] { return EntryOfKind(kKindMouse)->IsEntryVisible(); }));
+        ASSERT_TRUE(EntryShown(kKindMouse));
         mouse = DeviceOfKind(kKindMouse);
         // The kinds' InitLayout does this; the stand-in device is asked here.
         ASSERT_TRUE(mouse->InitProfilePanel(kKindMouse));

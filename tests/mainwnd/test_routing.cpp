@@ -46,7 +46,7 @@ protected:
     void SetUp() override {
         MainWindowFixture::SetUp();
         Plug(EmulatedKind::Mouse);
-        ASSERT_TRUE(PumpUntil([&] { return EntryOfKind(kKindMouse)->IsEntryVisible(); }));
+        ASSERT_TRUE(EntryShown(kKindMouse));
         mouse = DeviceOfKind(kKindMouse);
     }
     // The control of the mouse page named `name`.
