@@ -84,12 +84,7 @@ int COrmandelKeyboardDevice::ReloadLighting() {
     ApplyLightSettings(m_profile.GetLightInfo());
     ReplaceZoneSettings(m_profile.GetLightList());
     m_lightConfig = m_profile.LoadLightConfig(LightConfigPath());
-    {
-        ScopedLock lock(m_effectLock);
-        m_effectSteps = m_profile.GetEffectSteps();
-        m_engine.RestartCustomPlayer();
-    }
-    WakeLighting();
+    ReplaceEffectSteps(m_profile.GetEffectSteps());
     return 1;
 }
 

@@ -109,28 +109,17 @@ void COrmandelMouseDevice::BindPictureButton(CControlUI& button, const BindingNa
 int COrmandelMouseDevice::ReloadLighting() {
     const LightInfoRecord light = m_profile.GetLightInfo();
     m_engine.SetSettings(light);
-    if (m_effect != light.selectItem) {
-        m_effect = light.selectItem;
-        m_restartChase.store(true);
-    }
+    m_chaseRestart.NoteEffect(light.selectItem);
     // The mouse draws its zone settings once per load, not every tick.
     m_zonesPending.store(true);
     ReplaceZoneSettings(m_profile.GetLightList());
     m_profile.LoadLightConfig(m_profile.GetLightConfigPath());
-    {
-        ScopedLock lock(m_effectLock);
-        m_effectSteps = m_profile.GetEffectSteps();
-        m_engine.RestartCustomPlayer();
-    }
-    WakeLighting();
+    ReplaceEffectSteps(m_profile.GetEffectSteps());
     return 1;
 }
 
 void COrmandelMouseDevice::ApplyPostedLighting() {
-    if (m_restartChase.exchange(false)) {
-        m_engine.ClearReactive();
-        m_engine.Ripple()[0] = 1;
-    }
+    m_chaseRestart.ApplyTo(m_engine);
 }
 
 void COrmandelMouseDevice::RunZonePass() {

@@ -181,8 +181,7 @@ private:
     CControlUI* m_logoButton = nullptr;
     int m_logoZone = -1;
     ChaseState m_chaseState;
-    int m_effect = -1;  // the effect the reactive state was seeded for
-    std::atomic<bool> m_restartChase{false};
+    ChaseRestart m_chaseRestart;
     std::atomic<bool> m_zonesPending{false};
     std::vector<std::string> m_macroNames;
 };

@@ -78,27 +78,15 @@ int COrmandelMousePadDevice::ReloadLighting() {
     const LightInfoRecord light = m_profile.GetLightInfo();
     m_engine.SetSettings(light);
     m_block = padblock::WithLight(m_block, light);
-    if (m_effect != light.selectItem) {
-        m_effect = light.selectItem;
-        m_restartChase.store(true);
-    }
+    m_chaseRestart.NoteEffect(light.selectItem);
     ReplaceZoneSettings(m_profile.GetLightList());
     m_profile.LoadLightConfig(m_profile.GetLightConfigPath());
-    {
-        ScopedLock lock(m_effectLock);
-        m_effectSteps = m_profile.GetEffectSteps();
-        m_engine.RestartCustomPlayer();
-    }
-    WakeLighting();
+    ReplaceEffectSteps(m_profile.GetEffectSteps());
     return 1;
 }
 
 void COrmandelMousePadDevice::ApplyPostedLighting() {
-    // A chase always starts from one lit place of the ripple row.
-    if (m_restartChase.exchange(false)) {
-        m_engine.ClearReactive();
-        m_engine.Ripple()[0] = 1;
-    }
+    m_chaseRestart.ApplyTo(m_engine);
 }
 
 void COrmandelMousePadDevice::OnConnected() {

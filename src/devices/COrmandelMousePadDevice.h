@@ -4,7 +4,6 @@
 // settings block in the pad's memory.
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 
 #include "devices/COrmandelUSBDevice.h"
@@ -81,8 +80,7 @@ private:
     padblock::Block m_block{};
     ChaseState m_chaseState;
     int m_activeSlot = 0;
-    int m_effect = -1;  // the effect the reactive state was seeded for
-    std::atomic<bool> m_restartChase{false};
+    ChaseRestart m_chaseRestart;
 };
 
 }  // namespace warden

@@ -294,6 +294,9 @@ protected:
     std::vector<LightZoneRecord> m_zoneSettings;
     // Replaces the zone settings under the zone lock and wakes the lighting.
     void ReplaceZoneSettings(std::vector<LightZoneRecord> zones);
+    // Replaces the custom effect's steps under the effect lock, restarts its
+    // player and wakes the lighting.
+    void ReplaceEffectSteps(std::vector<LightEffectStep> steps);
     DeviceCatalogueEntry m_catalogueEntry;
 
 private:

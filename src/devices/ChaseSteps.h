@@ -4,6 +4,7 @@
 // They work on a device's LightingEngine with a small state of their own;
 // lighting thread only.
 
+#include <atomic>
 #include <cstdint>
 
 #include "devices/LightingEngine.h"
@@ -13,6 +14,29 @@ namespace warden {
 struct ChaseState {
     uint8_t phase = 0;
     uint8_t chaseCounter = 0;  // 0..2, shared by both chases
+};
+
+// A chase starts from one lit place of the ripple row: a new effect, noted
+// on the UI thread, has the lighting thread seed the row again.
+class ChaseRestart {
+public:
+    // UI thread. Only a change of effect asks for a restart.
+    void NoteEffect(int effect) {
+        if (effect == m_effect) return;
+        m_effect = effect;
+        m_pending.store(true);
+    }
+    // Lighting thread: once per noted change, clears the reactive state and
+    // lights ripple place 0.
+    void ApplyTo(LightingEngine& engine) {
+        if (!m_pending.exchange(false)) return;
+        engine.ClearReactive();
+        engine.Ripple()[0] = 1;
+    }
+
+private:
+    int m_effect = -1;  // the effect the ripple row was seeded for
+    std::atomic<bool> m_pending{false};
 };
 
 namespace chasesteps {

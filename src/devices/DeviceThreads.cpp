@@ -76,6 +76,15 @@ void COrmandelUSBDevice::ReplaceZoneSettings(std::vector<LightZoneRecord> zones)
     WakeLighting();
 }
 
+void COrmandelUSBDevice::ReplaceEffectSteps(std::vector<LightEffectStep> steps) {
+    {
+        ScopedLock lock(m_effectLock);
+        m_effectSteps = std::move(steps);
+        m_engine.RestartCustomPlayer();
+    }
+    WakeLighting();
+}
+
 void COrmandelUSBDevice::RunLightingThread(warden::Event& stop) {
     warden::Event* events[] = {&stop, &m_lightingWake};
     m_lightingTimes = {};

@@ -169,10 +169,7 @@ int COrmandelMouseDevice::ReadSettingsBlock() {
     light.logoSelectItem = decoded->logo;
     m_profile.SetActiveStage(decoded->activeStage);
     SetLightInfo(light.Word1(), light.Word2(), light.Word3());
-    if (m_effect != light.selectItem) {
-        m_effect = light.selectItem;
-        m_restartChase.store(true);
-    }
+    m_chaseRestart.NoteEffect(light.selectItem);
     Save();
     return kResultOk;
 }
