@@ -213,6 +213,9 @@ public:
     // Wakes the lighting thread for a pass now; `changed` says the lighting
     // itself changed, so a still effect renders once more.
     void WakeLighting(bool changed = true);
+    // Every zone to `colour` (the synchronised-lighting thread's step), with
+    // one wake of the lighting thread for all of them.
+    void SetAllZoneColours(uint32_t colour);
     // The number of passes the synchronisation thread made (diagnostics).
     uint32_t SyncThreadPasses() const { return m_syncPasses.load(); }
 

@@ -14,7 +14,6 @@ namespace warden {
 
 namespace {
 
-constexpr uint32_t kClosedChannelSleepMs = 100;
 // Per-tick passes (custom effects, animated zones) render at most this often.
 constexpr uint32_t kRenderIntervalMs = 5;
 // After a long sleep the per-tick passes catch up at most this many ticks.
@@ -57,6 +56,13 @@ void COrmandelUSBDevice::WakeLighting(bool changed) {
     m_lightingWake.Set();
 }
 
+void COrmandelUSBDevice::SetAllZoneColours(uint32_t colour) {
+    for (size_t zone = 0; zone < m_engine.ZoneCount(); ++zone) {
+        m_engine.SetZoneColour(zone, colour);
+    }
+    WakeLighting(false);
+}
+
 void COrmandelUSBDevice::SetPreviewShown(bool shown) {
     if (m_previewShown.exchange(shown) != shown && shown) WakeLighting();
 }
@@ -95,9 +101,10 @@ void COrmandelUSBDevice::RunLightingThread(warden::Event& stop) {
 
 uint32_t COrmandelUSBDevice::LightingPass(uint32_t now) {
     if (!m_command.IsOpen()) {
-        // Back to a fresh start once the device returns.
+        // Back to a fresh start once the device returns; OpenCommand wakes
+        // the thread then.
         m_lightingTimes.primed = false;
-        return kClosedChannelSleepMs;
+        return kInfinite;
     }
     if (!m_previewShown.load() && !StreamsLighting()) {
         // Nobody sees the preview: sleep until it is shown again.

@@ -1,7 +1,6 @@
 #include "mainwnd/CMainWnd.h"
 
 #include <atomic>
-#include <thread>
 
 #include "devices/COrmandelKeyboardDevice.h"
 #include "devices/COrmandelUSBDevice.h"
@@ -215,9 +214,8 @@ void CMainWnd::BringToFront() {
     ShowWindow(true, true);
     if (NativeWindow* native = GetNative()) {
         native->SetTopmost(true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        native->SetTopmost(false);
         native->Activate();
+        SetTimer(kTimerTopmostPulse, kTimerTopmostPulseMs);
     }
     OnShown();
 }
@@ -292,6 +290,12 @@ void CMainWnd::OnTimer(uint32_t id) {
             break;
         case kTimerTrayMenu:
             OpenTrayMenu();
+            break;
+        case kTimerTopmostPulse:
+            if (NativeWindow* native = GetNative()) {
+                native->SetTopmost(false);
+                native->Activate();
+            }
             break;
         case kTimerProfileSwitch:
             m_router->OnProfileSwitchTimer();
@@ -403,6 +407,9 @@ LResult CMainWnd::HandleCustomMessage(uint32_t message, WParam wParam, LParam lP
         Trace("退出测试");
         StopWorkers();
         CloseAllDevices();
+        // The controls die in tree order next: whichever of an entry and its
+        // device goes first, the other must no longer point at it.
+        for (CDeviceOptionUI* entry : Entries()) entry->SetDevice(nullptr);
         PostQuitMessage(0);
         handled = true;
         return 0;

@@ -56,6 +56,9 @@ public:
     CSlotTable* Slots() const { return m_slots.get(); }
     // The device of the first visible, selected entry; null without one.
     COrmandelUSBDevice* SelectedDevice() const;
+    // The kind of the page shown (a receiver mouse's is the mouse's); 0 with
+    // no device selected.
+    int SelectedPageKind() const;
     CDeviceOptionUI* SelectedEntry() const;
     // The entries of "device_select_layout", in list order.
     std::vector<CDeviceOptionUI*> Entries() const;
@@ -174,6 +177,10 @@ private:
     // --- Synchronised lighting (MainWndSyncLighting.cpp) -----------------------
 
     void RunSyncLightingThread(Event& stop);
+    bool AnyDeviceSynchronised() const;
+    // Any thread: the synchronised-lighting thread looks again at which
+    // devices are synchronised.
+    void WakeSyncLighting();
 
     std::array<CButtonUI*, 9> m_titleButtons{};
     CTrayIcon m_trayIcon;
@@ -190,6 +197,7 @@ private:
     std::vector<CControlUI*> m_powerPanels;
     std::unique_ptr<CNotifyRouter> m_router;
     CSyncLighting m_sync;
+    Event m_syncLightingWake{Event::ResetMode::Auto};
     std::string m_syncFileBase;
     std::function<void(int)> m_broadcastLightControl;
     std::atomic<bool> m_awake{true};

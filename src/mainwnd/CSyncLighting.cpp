@@ -11,6 +11,12 @@ namespace {
 
 using namespace synclight;
 
+// The thread's tick: the effect steps after a speed's number of them.
+constexpr uint32_t kSyncTickMs = 2;
+// A thread that slept long (a suspended machine) catches up one step, not
+// thousands of ticks' worth of counting.
+constexpr uint32_t kMaxCountedTicks = 1024;
+
 uint32_t Word(uint8_t red, uint8_t green, uint8_t blue, uint32_t intensity) {
     return red | (uint32_t{green} << 8) | (uint32_t{blue} << 16) | ((intensity & 0xFF) << 24);
 }
@@ -58,14 +64,24 @@ std::optional<uint32_t> CSyncLighting::Tick(uint32_t nowMs) {
         m_ticking = true;
         m_lastTick = nowMs;
     }
-    if (nowMs - m_lastTick > 1) {
-        ++m_ticks;
-        m_lastTick = nowMs;
-    }
-    const SyncEffect e = Effect();
-    if (m_ticks < lighting::kStepPeriods[static_cast<size_t>(e.speed)]) return std::nullopt;
+    const uint32_t ticks = (nowMs - m_lastTick) / kSyncTickMs;
+    m_ticks += static_cast<int>(std::min<uint32_t>(ticks, kMaxCountedTicks));
+    m_lastTick += ticks * kSyncTickMs;
+    if (m_ticks < StepTicks()) return std::nullopt;
     m_ticks = 0;
     return Step(nowMs);
+}
+
+uint32_t CSyncLighting::MsUntilStep(uint32_t nowMs) const {
+    if (!m_ticking) return 1;
+    const int left = std::max(StepTicks() - m_ticks, 1);
+    const uint32_t due = m_lastTick + static_cast<uint32_t>(left) * kSyncTickMs;
+    const int32_t wait = static_cast<int32_t>(due - nowMs);
+    return wait > 0 ? static_cast<uint32_t>(wait) : 1;
+}
+
+int CSyncLighting::StepTicks() const {
+    return lighting::kStepPeriods[static_cast<size_t>(Effect().speed)];
 }
 
 uint32_t CSyncLighting::Step(uint32_t nowMs) {

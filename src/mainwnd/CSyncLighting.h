@@ -28,11 +28,16 @@ public:
     void SetEffect(const SyncEffect& effect);
     SyncEffect Effect() const;
 
-    // One pass of the thread at tick count `nowMs`: a tick is counted when
-    // the count moved by more than 1 since the last counted one; when the
-    // counted ticks reach the speed's threshold they restart and one step
-    // runs. Returns the colour word of that step, nullopt when none ran.
+    // One pass of the thread at tick count `nowMs`: every 2 ms since the
+    // last counted tick count as a tick; when the counted ticks reach the
+    // speed's threshold they restart and one step runs. Returns the colour
+    // word of that step, nullopt when none ran.
     std::optional<uint32_t> Tick(uint32_t nowMs);
+    // Milliseconds from `nowMs` until a pass would run the next step (at
+    // least 1), so that the thread sleeps instead of polling.
+    uint32_t MsUntilStep(uint32_t nowMs) const;
+    // Forgets the counted ticks: the next pass starts counting afresh.
+    void Restart() { m_ticking = false; }
     // One step of the current effect at `nowMs`: red in bits 0-7, green
     // 8-15, blue 16-23, intensity 24-31.
     uint32_t Step(uint32_t nowMs);
@@ -44,6 +49,7 @@ public:
     int BreathingLevel() const { return m_breathLevel; }
 
 private:
+    int StepTicks() const;
     uint32_t StepBreathing(const SyncEffect& e);
     uint32_t StepFlashing(const SyncEffect& e, uint32_t nowMs);
     uint32_t StepWheel(const SyncEffect& e);

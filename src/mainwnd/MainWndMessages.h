@@ -35,6 +35,10 @@ inline constexpr uint32_t kTimerScaling = 1011;
 inline constexpr uint32_t kTimerScalingMs = 100;
 inline constexpr uint32_t kTimerTrayMenu = 1032;
 inline constexpr uint32_t kTimerTrayMenuMs = 10;
+// Ends the moment on top that brings the window in front of the others (long
+// enough for the window manager to see it).
+inline constexpr uint32_t kTimerTopmostPulse = 1034;
+inline constexpr uint32_t kTimerTopmostPulseMs = 10;
 inline constexpr uint32_t kTimerProfileSwitch = 1055;
 inline constexpr uint32_t kTimerProfileSwitchMs = 400;
 

@@ -39,6 +39,11 @@ bool SameDevice(const DeviceCatalogueEntry& a, const DeviceCatalogueEntry& b) {
 
 }  // namespace
 
+int CMainWnd::SelectedPageKind() const {
+    const COrmandelUSBDevice* selected = SelectedDevice();
+    return selected != nullptr ? PageKind(selected->GetDeviceKind()) : 0;
+}
+
 std::vector<COrmandelUSBDevice*>* CMainWnd::ListOfKind(int kind) {
     switch (PageKind(kind)) {
         case kKindKeyboard:

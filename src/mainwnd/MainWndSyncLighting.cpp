@@ -13,9 +13,6 @@ namespace warden {
 
 namespace {
 
-constexpr uint32_t kPollMs = 1;
-constexpr uint32_t kIdleSleepMs = 1000;
-
 bool IsSynchronised(const COrmandelUSBDevice& device) {
     auto& channel = const_cast<COrmandelUSBDevice&>(device).CommandChannel();
     return channel.IsOpen() && channel.SyncLightingMark();
@@ -64,29 +61,43 @@ void CMainWnd::OnSameMode() {
             WriteLighting(*device, record);
         }
     }
+    WakeSyncLighting();
+}
+
+bool CMainWnd::AnyDeviceSynchronised() const {
+    for (const auto* list : {&m_mice, &m_keyboards, &m_mousePads, &m_headsets}) {
+        for (const COrmandelUSBDevice* device : *list) {
+            if (IsSynchronised(*device)) return true;
+        }
+    }
+    return false;
+}
+
+void CMainWnd::WakeSyncLighting() {
+    m_syncLightingWake.Set();
 }
 
 void CMainWnd::RunSyncLightingThread(Event& stop) {
     // The device lists are complete before this thread starts and never
-    // change while it runs.
-    while (!stop.Wait(kPollMs)) {
-        bool any = false;
-        for (const auto* list : {&m_mice, &m_keyboards, &m_mousePads, &m_headsets}) {
-            for (const COrmandelUSBDevice* device : *list) any = any || IsSynchronised(*device);
-        }
-        if (!any) {
-            if (SleepUnlessStopped(stop, kIdleSleepMs)) break;
+    // change while it runs. With no device synchronised it sleeps until
+    // "deng_same_mode" or an arrival wakes it; otherwise until the next step.
+    Event* events[] = {&stop, &m_syncLightingWake};
+    uint32_t wait = 0;
+    while (Event::WaitAny(events, wait) != 0) {
+        if (!AnyDeviceSynchronised()) {
+            m_sync.Restart();
+            wait = kInfinite;
             continue;
         }
-        const std::optional<uint32_t> word = m_sync.Tick(GetTickCount());
-        if (!word) continue;
-        for (const auto* list : {&m_mice, &m_mousePads, &m_headsets, &m_keyboards}) {
-            for (COrmandelUSBDevice* device : *list) {
-                if (!IsSynchronised(*device)) continue;
-                const int zones = static_cast<int>(device->Engine().ZoneCount());
-                for (int zone = 0; zone < zones; ++zone) device->SetZoneColour(zone, *word);
+        const uint32_t now = GetTickCount();
+        if (const std::optional<uint32_t> word = m_sync.Tick(now)) {
+            for (const auto* list : {&m_mice, &m_mousePads, &m_headsets, &m_keyboards}) {
+                for (COrmandelUSBDevice* device : *list) {
+                    if (IsSynchronised(*device)) device->SetAllZoneColours(*word);
+                }
             }
         }
+        wait = m_sync.MsUntilStep(now);
     }
     TraceText("同步灯光线程设定退出");
 }

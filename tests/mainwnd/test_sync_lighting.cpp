@@ -44,6 +44,23 @@ TEST(SyncLighting, SpeedSetsTheTicksBetweenSteps) {
     }
 }
 
+TEST(SyncLighting, TheThreadSleepsUntilTheNextStepInsteadOfPolling) {
+    for (const int speed : {0, 4}) {
+        CSyncLighting sync;
+        sync.SetEffect({.effect = kColourWheel, .brightness = 4, .speed = speed});
+        uint32_t now = 5000;
+        sync.Tick(now);
+        const uint32_t period = 2u * lighting::kStepPeriods[static_cast<size_t>(speed)];
+        for (int step = 0; step < 3; ++step) {
+            const uint32_t wait = sync.MsUntilStep(now);
+            EXPECT_EQ(wait, period) << speed;
+            EXPECT_FALSE(sync.Tick(now + wait - 1)) << "one millisecond early";
+            now += wait;
+            EXPECT_TRUE(sync.Tick(now)) << "one pass when due runs the step";
+        }
+    }
+}
+
 TEST(SyncLighting, SteadyColourAtTheBrightnessLevel) {
     CSyncLighting sync;
     sync.SetEffect({.effect = kSteady, .brightness = 1, .red = 10, .green = 20, .blue = 30});
