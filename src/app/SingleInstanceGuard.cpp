@@ -10,13 +10,13 @@
 
 #include <cerrno>
 #include <charconv>
-#include <chrono>
 #include <cstring>
 #include <string_view>
 
 #include "platform/Clock.h"
 #include "platform/RegisteredMessages.h"
 #include "platform/Trace.h"
+#include "platform/hid/HidWait.h"
 
 namespace warden {
 namespace {
@@ -26,7 +26,7 @@ constexpr size_t kMaxLine = 512;
 constexpr int kAcceptRetryMs = 50;
 // A peer that connects and dawdles must not stall the listener: the whole
 // request must arrive within this bound.
-constexpr int kPeerReadBoundMs = 200;
+constexpr uint32_t kPeerReadBoundMs = 200;
 
 bool FillAddress(const std::filesystem::path& path, sockaddr_un& address) {
     const std::string text = path.string();
@@ -195,14 +195,15 @@ void SingleInstanceGuard::ListenLoop(WorkerContext context) {
 void SingleInstanceGuard::ServeConnection(int client) {
     std::string line;
     char buffer[128];
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(kPeerReadBoundMs);
+    // The bound runs on the process clock; stopping the listener (its wake
+    // descriptor) cuts the read short too.
+    HidWait wait(kPeerReadBoundMs);
+    HidAbortEvent neverAborted;
     while (line.find('\n') == std::string::npos && line.size() <= kMaxLine) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        pollfd entry{client, POLLIN, 0};
-        if (left.count() <= 0 || ::poll(&entry, 1, static_cast<int>(left.count())) <= 0) break;
-        const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+        // A peer that wrote and hung up reports both: what it wrote still counts.
+        const HidWaitResult ready = wait.Wait(client, POLLIN, neverAborted, m_wakeFd);
+        if (ready != HidWaitResult::Ready && ready != HidWaitResult::Failed) break;
+        const ssize_t n = ::recv(client, buffer, sizeof buffer, MSG_DONTWAIT);
         if (n <= 0) break;
         line.append(buffer, static_cast<size_t>(n));
     }

@@ -7,8 +7,10 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <thread>
 
 #include "app/SingleInstanceGuard.h"
+#include "platform/Clock.h"
 #include "platform/RegisteredMessages.h"
 #include "platform/Trace.h"
 
@@ -114,6 +116,33 @@ TEST_F(SingleInstanceGuardTest, DropsMalformedAndUnknownRequests) {
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].wParam, 7u);
     EXPECT_GE(traces.Count("single instance: dropped"), 6u);
+}
+
+TEST_F(SingleInstanceGuardTest, DawdlingPeerIsDroppedWhenItsBoundPassesOnTheClock) {
+    ManualClock clock(1000);
+    ScopedClock useClock(clock);
+    SingleInstanceGuard first(m_folder, "W");
+    ASSERT_EQ(first.TryClaim(), SingleInstanceGuard::Claim::First);
+    ASSERT_TRUE(first.Listen({"W"}, Recorder()));
+
+    // Connects, starts a request and never finishes it.
+    const int dawdler = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, first.SocketPath().c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::connect(dawdler, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::write(dawdler, "W\t1", 3), 3);
+    while (clock.WaiterCount() == 0) std::this_thread::yield();
+
+    SingleInstanceGuard second(m_folder, "W");
+    ASSERT_EQ(second.TryClaim(), SingleInstanceGuard::Claim::Second);
+    // Queued behind the dawdler until its 200 ms have passed on the clock.
+    EXPECT_TRUE(second.SendToFirst("W", 7, 1));
+    clock.Advance(200);
+    const auto received = WaitFor(1);
+    ::close(dawdler);
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].wParam, 7u);
 }
 
 TEST_F(SingleInstanceGuardTest, SendWithoutRunningInstanceFailsWithinPatience) {
