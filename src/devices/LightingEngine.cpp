@@ -35,16 +35,31 @@ void LightingEngine::SetZoneCount(size_t count) {
     m_zoneState.assign(count, ZoneState{});
 }
 
+// The settings are a sequence lock: a writer makes the sequence odd while it
+// stores the three words, and a reader that saw it odd or changed reads again,
+// so a record is never put together from two publications.
 void LightingEngine::SetSettings(const LightInfoRecord& settings) {
+    std::lock_guard writers(m_publishLock);
+    const uint32_t sequence = m_sequence.load(std::memory_order_relaxed);
+    m_sequence.store(sequence + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
     m_published[0].store(settings.Word1(), std::memory_order_relaxed);
     m_published[1].store(settings.Word2(), std::memory_order_relaxed);
     m_published[2].store(settings.Word3(), std::memory_order_relaxed);
+    m_sequence.store(sequence + 2, std::memory_order_release);
 }
 
 LightInfoRecord LightingEngine::Settings() const {
-    return LightInfoRecord::FromWords(m_published[0].load(std::memory_order_relaxed),
-                                      m_published[1].load(std::memory_order_relaxed),
-                                      m_published[2].load(std::memory_order_relaxed));
+    for (;;) {
+        const uint32_t before = m_sequence.load(std::memory_order_acquire);
+        const uint32_t word1 = m_published[0].load(std::memory_order_relaxed);
+        const uint32_t word2 = m_published[1].load(std::memory_order_relaxed);
+        const uint32_t word3 = m_published[2].load(std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if ((before & 1) == 0 && m_sequence.load(std::memory_order_relaxed) == before) {
+            return LightInfoRecord::FromWords(word1, word2, word3);
+        }
+    }
 }
 
 void LightingEngine::SetZoneColour(size_t zone, uint32_t packed) {

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <span>
 #include <vector>
 
@@ -53,8 +54,8 @@ public:
     void SetZoneCount(size_t count);
     size_t ZoneCount() const { return m_zones.size(); }
 
-    // The light settings, published as three whole words: any thread may set
-    // them while the lighting thread steps, and a step sees one whole record.
+    // The light settings: any thread may set them while the lighting thread
+    // steps, and every reader sees one whole record, never a mix of two.
     void SetSettings(const LightInfoRecord& settings);
     LightInfoRecord Settings() const;
 
@@ -153,7 +154,9 @@ private:
     void RenderCustomStep(const LightEffectStep& step, uint32_t now);
 
     std::array<std::atomic<uint32_t>, 3> m_published{};
-    LightInfoRecord m_step;  // the settings of the running step
+    std::atomic<uint32_t> m_sequence{0};  // odd while a writer stores
+    std::mutex m_publishLock;             // one writer at a time
+    LightInfoRecord m_step;               // the settings of the running step
     std::vector<ZoneColour> m_zones;
     std::vector<ZoneState> m_zoneState;
     CustomState m_custom;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "devices/LightingEngine.h"
 #include "platform/Clock.h"
 
@@ -164,6 +167,25 @@ TEST(LightingEngine, ZoneAccessIgnoresIndicesOutsideTheFrame) {
     EXPECT_EQ(engine.GetZoneColour(2), 0u);
     engine.SetZoneCount(2);
     EXPECT_EQ(engine.GetZoneColour(1), 0u) << "resizing zeroes the frame";
+}
+
+TEST(LightingEngine, ReadersNeverSeeAMixOfTwoPublications) {
+    const LightInfoRecord a{1, 1, 1, 1, 1, 1, 1, 1, 1};
+    const LightInfoRecord b{2, 2, 2, 0, 0, 2, 2, 2, 2};
+    LightingEngine engine;
+    engine.SetSettings(a);
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 200000; ++i) engine.SetSettings(i % 2 != 0 ? a : b);
+        done.store(true);
+    });
+    size_t torn = 0;
+    while (!done.load()) {
+        const LightInfoRecord seen = engine.Settings();
+        if (seen != a && seen != b) ++torn;
+    }
+    writer.join();
+    EXPECT_EQ(torn, 0u);
 }
 
 }  // namespace
