@@ -5,6 +5,7 @@
 
 #include <QSocketNotifier>
 #include <atomic>
+#include <cerrno>
 
 #include "platform/Trace.h"
 
@@ -18,8 +19,11 @@ std::atomic<int> g_received{0};
 
 void OnSignal(int number) {
     if (g_received.fetch_add(1) > 0) _exit(128 + number);
+    // The interrupted code may be about to read errno.
+    const int savedErrno = errno;
     const char byte = static_cast<char>(number);
     [[maybe_unused]] const ssize_t written = write(g_pipe[1], &byte, 1);
+    errno = savedErrno;
 }
 
 }  // namespace

@@ -106,14 +106,14 @@ void COrmandelMouseDevice::ShowPointerControls() {
 }
 
 void COrmandelMouseDevice::ApplyPointerSettings() {
-    IPointerSettings& pointer = PointerSettings();
+    const std::shared_ptr<IPointerSettings> desktop = PointerSettings();
     const uint16_t precision = LowHalf(m_systemWords[1]);
-    if (precision <= 1) pointer.SetPointerPrecision(precision == 1);
-    pointer.SetPointerSpeed(pointer::SpeedFromSlider(HighHalf(m_systemWords[0])));
+    if (precision <= 1) desktop->SetPointerPrecision(precision == 1);
+    desktop->SetPointerSpeed(pointer::SpeedFromSlider(HighHalf(m_systemWords[0])));
     const CSliderUI* click = Slider("double_click_slider");
     const int clickMax = click ? click->GetMaxValue() : 10;
-    pointer.SetDoubleClickTime(pointer::DoubleClickMs(LowHalf(m_systemWords[0]), clickMax));
-    pointer.SetWheelLines(
+    desktop->SetDoubleClickTime(pointer::DoubleClickMs(LowHalf(m_systemWords[0]), clickMax));
+    desktop->SetWheelLines(
         pointer::WheelLines(HighHalf(m_systemWords[1]) != 0, LowHalf(m_systemWords[2])));
 }
 
@@ -238,13 +238,13 @@ void COrmandelMouseDevice::StoreSystemWords() {
 int COrmandelMouseDevice::SetPointerSpeed(int slider) {
     m_systemWords[0] = PackHalves(LowHalf(m_systemWords[0]), static_cast<uint32_t>(slider));
     StoreSystemWords();
-    return PointerSettings().SetPointerSpeed(pointer::SpeedFromSlider(slider));
+    return PointerSettings()->SetPointerSpeed(pointer::SpeedFromSlider(slider));
 }
 
 int COrmandelMouseDevice::SetPointerPrecision(bool on) {
     m_systemWords[1] = PackHalves(on ? 1 : 0, HighHalf(m_systemWords[1]));
     StoreSystemWords();
-    return PointerSettings().SetPointerPrecision(on);
+    return PointerSettings()->SetPointerPrecision(on);
 }
 
 int COrmandelMouseDevice::SetWheelLines(int slider) {
@@ -253,20 +253,20 @@ int COrmandelMouseDevice::SetWheelLines(int slider) {
     m_systemWords[2] = PackHalves(static_cast<uint32_t>(slider), HighHalf(m_systemWords[2]));
     if (COptionUI* page = Option("scrolls_page_check")) page->Selected(false, false);
     StoreSystemWords();
-    return PointerSettings().SetWheelLines(pointer::WheelLines(false, slider));
+    return PointerSettings()->SetWheelLines(pointer::WheelLines(false, slider));
 }
 
 int COrmandelMouseDevice::SetScrollsPage(bool on) {
     m_systemWords[1] = PackHalves(LowHalf(m_systemWords[1]), on ? 1 : 0);
     StoreSystemWords();
-    return PointerSettings().SetWheelLines(pointer::WheelLines(on, LowHalf(m_systemWords[2])));
+    return PointerSettings()->SetWheelLines(pointer::WheelLines(on, LowHalf(m_systemWords[2])));
 }
 
 int COrmandelMouseDevice::SetDoubleClickSpeed(int slider) {
     m_systemWords[0] = PackHalves(static_cast<uint32_t>(slider), HighHalf(m_systemWords[0]));
     StoreSystemWords();
     const CSliderUI* click = Slider("double_click_slider");
-    return PointerSettings().SetDoubleClickTime(
+    return PointerSettings()->SetDoubleClickTime(
         pointer::DoubleClickMs(slider, click ? click->GetMaxValue() : 10));
 }
 

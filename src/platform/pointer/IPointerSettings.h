@@ -38,7 +38,8 @@ public:
 };
 
 // The backend in use: the one installed last, or an in-memory one before any.
-IPointerSettings& PointerSettings();
+// Shared, so that it outlives a SetPointerSettings while the caller uses it.
+std::shared_ptr<IPointerSettings> PointerSettings();
 // Installs `backend` process-wide (null: a fresh in-memory one).
 void SetPointerSettings(std::shared_ptr<IPointerSettings> backend);
 

@@ -30,9 +30,9 @@ bool IsWaylandSession() {
 
 }  // namespace
 
-IPointerSettings& PointerSettings() {
+std::shared_ptr<IPointerSettings> PointerSettings() {
     std::lock_guard guard(Current().lock);
-    return *Current().backend;
+    return Current().backend;
 }
 
 void SetPointerSettings(std::shared_ptr<IPointerSettings> backend) {
