@@ -85,6 +85,17 @@ void WaitForEmulatedDevices(CMainWnd& window, const std::vector<int>& kinds) {
     Trace("screenshot: not every emulated device connected in time\n");
 }
 
+// `--page KIND` for a kind without a connected device: the picture shows the
+// page that is selected instead, and the user should know why.
+void ReportMissingPage(const CMainWnd& window, std::string_view page) {
+    const int index = KindIndex(page);
+    if (index < 0) return;
+    const int kind = kKindOfName[static_cast<size_t>(index)];
+    if (window.SelectedPageKind() == kind) return;
+    std::fprintf(stderr, "vdl-k42-warden: no %.*s is connected; its page cannot be shown\n",
+                 static_cast<int>(page.size()), page.data());
+}
+
 // A second start asking the running instance to plug or unplug. Returns the
 // exit code.
 int SendHotPlug(const CommandLine& options, SingleInstanceGuard& guard) {
@@ -158,6 +169,7 @@ int RunMainWindow(const CommandLine& options, SingleInstanceGuard& guard,
         if (!options.emulateKinds.empty()) {
             WaitForEmulatedDevices(*window, EmulatedDeviceKinds(options.emulateKinds));
         }
+        ReportMissingPage(*window, options.page);
         const bool written = WriteScreenshot(*window, options.screenshotFile);
         window->DestroyWindow();
         return written ? 0 : 1;

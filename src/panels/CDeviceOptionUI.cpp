@@ -1,6 +1,7 @@
 #include "panels/CDeviceOptionUI.h"
 
 #include <unordered_map>
+#include <utility>
 
 #include "devices/COrmandelUSBDevice.h"
 #include "devices/DeviceEvents.h"
@@ -202,9 +203,24 @@ void CDeviceOptionUI::ResumePreview() {
 }
 
 void CDeviceOptionUI::DoEvent(TEventUI& event) {
-    if (event.Type == UIEVENT_TIMER) {
-        OnDeviceTimer(static_cast<uint32_t>(event.wParam));
-        return;
+    switch (event.Type) {
+        case UIEVENT_TIMER:
+            OnDeviceTimer(static_cast<uint32_t>(event.wParam));
+            return;
+        case UIEVENT_BUTTONDOWN:
+        case UIEVENT_BUTTONUP:
+            // A click anywhere on the entry (its name, its status line, its
+            // background) selects it, as one on the picture does; only the
+            // synchronisation box keeps its own meaning.
+            if (event.pSender != nullptr && event.pSender == SynchroOption()) break;
+            if (event.Type == UIEVENT_BUTTONDOWN) {
+                m_pressed = true;
+            } else if (std::exchange(m_pressed, false) && m_rcItem.Contains(event.ptMouse)) {
+                if (COptionUI* select = SelectOption()) select->Activate();
+            }
+            return;
+        default:
+            break;
     }
     CHorizontalLayoutUI::DoEvent(event);
 }

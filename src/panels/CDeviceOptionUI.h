@@ -107,6 +107,7 @@ private:
     bool m_entryVisible = true;
     bool m_previewRunning = false;
     bool m_connected = false;  // 1001 ran since the last arrival
+    bool m_pressed = false;    // the left button went down on the entry
     const uint64_t m_serial;
     std::atomic<WindowHandle> m_window{0};
 };

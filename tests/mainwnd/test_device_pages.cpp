@@ -80,6 +80,32 @@ TEST_F(DevicePagesTest, RemovingTheSelectedDeviceSelectsAnotherAndPrevNextWalkTh
                      ->IsVisible());
 }
 
+TEST_F(DevicePagesTest, AClickOnAnEntrysNameOrStatusSelectsItsPageButNotOneOnItsSyncBox) {
+    Plug(EmulatedKind::Mouse);
+    Plug(EmulatedKind::Keyboard);
+    ASSERT_TRUE(PumpUntil([&] { return m_window->VisibleEntryCount() == 2; }));
+    EntryOfKind(kKindMouse)->SetSelected(true);
+    ASSERT_EQ(m_window->SelectedDevice(), DeviceOfKind(kKindMouse));
+    CPaintManagerUI& pm = m_window->GetPaintManager();
+    pm.UpdateLayout();
+    const auto centre = [&](const char* name) {
+        const Rect r = pm.FindSubControlByName(EntryOfKind(kKindKeyboard), name)->GetPos();
+        return Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    };
+    auto* pages = static_cast<CTabLayoutUI*>(Find("device_switch"));
+
+    host.Click(*m_window, centre("synchro_device_select"));
+    EXPECT_EQ(m_window->SelectedDevice(), DeviceOfKind(kKindMouse)) << "the box only ticks";
+
+    host.Click(*m_window, centre("device_select_name"));
+    EXPECT_EQ(m_window->SelectedDevice(), DeviceOfKind(kKindKeyboard));
+    EXPECT_EQ(pages->GetCurSel(), EntryOfKind(kKindKeyboard)->GetBindTabIndex());
+
+    EntryOfKind(kKindMouse)->SetSelected(true);
+    host.Click(*m_window, centre("device_select_state"));
+    EXPECT_EQ(m_window->SelectedDevice(), DeviceOfKind(kKindKeyboard));
+}
+
 TEST_F(DevicePagesTest, ArrivalsWhileAsleepAreHandledAndResumeReconnects) {
     CVirtualDevice& mouse = Plug(EmulatedKind::Mouse);
     ASSERT_TRUE(EntryShown(kKindMouse));
