@@ -1,6 +1,7 @@
 #include "emulator/CVirtualDevice.h"
 
 #include <optional>
+#include <thread>
 
 #include "emulator/ReportDescriptors.h"
 #include "platform/Trace.h"
@@ -122,15 +123,20 @@ bool CVirtualDevice::Replug() {
 
 bool CVirtualDevice::PlugInterface() {
     const std::shared_ptr<CEmulatedFirmware> firmware = m_firmware;
+    const auto frameDelay = m_frameDelay;
     EmulatedHidInterfaceConfig iface = InterfaceConfig(m_kind);
     // The handler owns the firmware, so a path still open after the device
     // object is gone never reaches freed memory.
-    iface.onOutputReport = [firmware](EmulatedHidInterface& target, std::span<const uint8_t> report,
-                                      EmulatedOutputPath path) {
+    iface.onOutputReport = [firmware, frameDelay](EmulatedHidInterface& target,
+                                                  std::span<const uint8_t> report,
+                                                  EmulatedOutputPath path) {
         if (!report.empty() && report[0] == kHeadsetLightReportId) {
             return path == EmulatedOutputPath::SetOutputReport &&
                    firmware->HandleLightReport(report);
         }
+        // Real time: the device's own pace, not the program's clock.
+        if (const auto delay = frameDelay->load(); delay.count() > 0)
+            std::this_thread::sleep_for(delay);
         const FirmwareResponse response = firmware->HandleFrame(report);
         for (const Frame& reply : response.reports) target.QueueInputReport(reply);
         if (response.unplug) target.Unplug();

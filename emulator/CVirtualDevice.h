@@ -3,6 +3,8 @@
 // report descriptor the catalogue expects, its firmware answering the
 // command frames, and the notification reports it can send.
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -55,6 +57,10 @@ public:
     // position), kind 2 up (0x600 + position).
     size_t NotifyKey(uint8_t position, int eventKind);
 
+    // Every command frame then takes `delay` of real time before the device
+    // answers it, as a slow device does (0: at once). Kept over a replug.
+    void SetFrameDelay(std::chrono::microseconds delay) { m_frameDelay->store(delay); }
+
     void Unplug() { m_interface->Unplug(); }
     bool IsPlugged() const { return m_interface->IsPlugged(); }
     // Unplugs (when plugged) and plugs the device in again with the same
@@ -71,6 +77,8 @@ private:
     EmulatedKind m_kind;
     std::shared_ptr<CEmulatedFirmware> m_firmware;
     std::shared_ptr<EmulatedHidInterface> m_interface;
+    std::shared_ptr<std::atomic<std::chrono::microseconds>> m_frameDelay =
+        std::make_shared<std::atomic<std::chrono::microseconds>>(std::chrono::microseconds{0});
 };
 
 // The kind's factory firmware.

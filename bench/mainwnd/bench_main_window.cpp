@@ -21,10 +21,12 @@
 #include "devices/COrmandelMouseDevice.h"
 #include "devices/COrmandelUSBDevice.h"
 #include "emulator/CVirtualDevice.h"
+#include "macros/MacroImage.h"
 #include "mainwnd/CMainWnd.h"
 #include "panels/CDeviceOptionUI.h"
 #include "platform/Clock.h"
 #include "platform/hid/EmulatedHidBackend.h"
+#include "tests/support/FullMacroImage.h"
 #include "tests/support/TempDir.h"
 #include "ui/CControlFactory.h"
 #include "ui/CPaintManagerUI.h"
@@ -145,6 +147,74 @@ void BM_RoutedDpiChange(benchmark::State& state) {
         static_cast<double>(mouse->Firmware().ConfigTransactions() - before);
 }
 BENCHMARK(BM_RoutedDpiChange)->Unit(benchmark::kMicrosecond);
+
+// The longest gap of the UI event loop while a full macro image (583
+// frames) goes to an emulated mouse that takes 1 ms per frame. The figure
+// is the benchmark's time; the overlay must show and hide and the mouse
+// must hold the image byte for byte, or the run is an error.
+void BM_UiStallDuringMacroUpload(benchmark::State& state) {
+    test::TempDir home;
+    test::ScopedEnv dataHome("XDG_DATA_HOME", home.Path().string());
+    WindowRig rig([] { return new COrmandelMouseDevice; }, true);
+    CMainWnd& window = *rig.window;
+    auto mouse =
+        CVirtualDevice::Plug(*rig.backend, EmulatedKind::Mouse, test::FullMacroMouseFirmware());
+    const auto pumpUntil = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 20000 && !done(); ++i) {
+            rig.host.Pump();
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        return done();
+    };
+    COrmandelUSBDevice* device = nullptr;
+    pumpUntil([&] { return (device = window.SelectedDevice()) != nullptr; });
+    rig.host.AdvanceTime(600);  // the connection's 500 ms
+    if (device == nullptr || !pumpUntil([&] { return !device->IsLongWriteBusy(); })) {
+        state.SkipWithError("no mouse page");
+        return;
+    }
+    const std::vector<MacroRecord> records = test::WriteFullMacroFolder(device->UserFolder());
+    const std::optional<std::vector<uint8_t>> image = PackMacroImage(records);
+    if (!image) {
+        state.SkipWithError("no macro image");
+        return;
+    }
+    mouse->SetFrameDelay(std::chrono::milliseconds(1));
+    CControlUI* overlay = window.GetPaintManager().FindControl("setting_progress");
+    double worstMs = 0;
+    double uploadMs = 0;
+    for (auto _ : state) {
+        bool overlayShown = false;
+        const auto start = WallClock::now();
+        device->WriteProfile({kWriteMacros, true});
+        auto last = WallClock::now();
+        double longest = std::chrono::duration<double, std::milli>(last - start).count();
+        while (device->IsLongWriteBusy() || overlay->IsVisible()) {
+            rig.host.Pump();
+            overlayShown = overlayShown || overlay->IsVisible();
+            const auto now = WallClock::now();
+            longest =
+                std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        uploadMs = std::chrono::duration<double, std::milli>(last - start).count();
+        const std::vector<uint8_t> memory = mouse->Firmware().MacroMemory();
+        if (!overlayShown || memory.size() < image->size() ||
+            !std::equal(image->begin(), image->end(), memory.begin())) {
+            state.SkipWithError("overlay not shown or image not stored");
+            return;
+        }
+        worstMs = std::max(worstMs, longest);
+        state.SetIterationTime(longest / 1000.0);
+    }
+    state.counters["max_gap_ms"] = worstMs;
+    state.counters["upload_ms"] = uploadMs;
+}
+BENCHMARK(BM_UiStallDuringMacroUpload)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 #ifdef WARDEN_PROGRAM
 // CPU time (user + system clock ticks) of process `pid` so far.

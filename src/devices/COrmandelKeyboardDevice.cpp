@@ -24,6 +24,7 @@ COrmandelKeyboardDevice::COrmandelKeyboardDevice() {
 }
 
 COrmandelKeyboardDevice::~COrmandelKeyboardDevice() {
+    StopIoWorker();
     StopLightingThread();
     StopSyncThread();
 }
@@ -131,20 +132,44 @@ int COrmandelKeyboardDevice::Send(int profileNumber, int value, int, int, int) {
     if (!m_command.IsOpen()) return 1;
     const auto address =
         static_cast<uint16_t>(std::clamp(profileNumber, 0, 255) * kKeyboardBlockSize);
+    WriteSettingsBlock(block, address);
+    return 1;
+}
+
+bool COrmandelKeyboardDevice::WriteSettingsBlock(const KeyboardBlock& block, uint16_t address) {
+    DeviceIoWorker::Turn turn = TakeTurn();
     m_command.BeginConfig();
     const int written = m_command.WriteMemory(block, address);
     const int ended = m_command.EndConfig();
     if (written != kResultOk || ended != kResultOk) {
         Trace("keyboard settings block not written (%d, %d)\n", written, ended);
-    } else {
-        m_sentEffect = block[1];
+        return false;
     }
-    return 1;
+    m_sentEffect = block[1];
+    return true;
+}
+
+DeviceIoWorker::Job COrmandelKeyboardDevice::MakeProfileJob(const ProfileWriteRequest& request) {
+    std::optional<KeyboardBlock> block;
+    if (request.parts & kWriteSettings) {
+        block = BuildKeyboardBlock(m_profile.GetLightInfo(), m_profile.GetSystemStages(), 0);
+    }
+    std::optional<std::vector<KeyAssignmentRecord>> keys;
+    if (request.parts & kWriteKeys) keys = m_assignments;
+    if (!block && !keys) return {};
+    return [this, block, keys] {
+        bool written = true;
+        if (block) written = WriteSettingsBlock(*block, 0);
+        if (keys) written = WriteKeyTable(0, *keys) && written;
+        return ProfileWriteResult(written, kLongWriteDone, m_command.IsOpen());
+    };
 }
 
 int COrmandelKeyboardDevice::ReadSettingsBlock() {
     m_command.SetSyncLightingMark(false);
     if (!m_command.IsOpen()) return 0;
+    // After the writes queued before it, and with the last effect they sent.
+    DeviceIoWorker::Turn turn = TakeTurn();
     std::array<uint8_t, 1> active{};
     KeyboardBlock block{};
     int result = m_command.ReadMemory(active, kActiveProfileAddress);

@@ -144,6 +144,9 @@ public:
     uint64_t FramesDelivered() const { return m_framesDelivered.load(); }
 
 protected:
+    // The settings block and the key assignments as they are now, written
+    // on the I/O worker (the keyboard takes no macro image yet).
+    DeviceIoWorker::Job MakeProfileJob(const ProfileWriteRequest& request) override;
     void StepEffect() override;
     bool EffectIsStill() const override;
     bool PlaysCustomEffect() const override;
@@ -164,6 +167,12 @@ private:
     void ApplyLightSettings(const LightInfoRecord& light);
     void RebuildKeyMaps(uint8_t positions, std::span<const uint8_t> keyTable,
                         std::span<const uint8_t> ledMap);
+    // SendKeyAssignments' write; true when the key table was written or the
+    // channel is closed.
+    bool WriteKeyTable(int index, const std::vector<KeyAssignmentRecord>& list);
+    // The settings block at `address`, remembering its effect when taken;
+    // true when written.
+    bool WriteSettingsBlock(const KeyboardBlock& block, uint16_t address);
     void StoreCustomColours();
     std::string Translate(std::string_view key);
     void SelectOption(std::string_view name, bool selected);
@@ -187,6 +196,9 @@ private:
     std::optional<uint8_t> m_sentEffect;  // byte 1 of the last block sent
     IKeyPanel* m_keyPanel = nullptr;
     CControlUI* m_keyButtonContainer = nullptr;
+
+    // The key layout above (tables, maps, count) and m_sentEffect are also
+    // the I/O worker's: changed and read in the device's turn.
 
     // Read by the lighting thread.
     std::array<std::atomic<uint8_t>, kUiKeys> m_ledOf;

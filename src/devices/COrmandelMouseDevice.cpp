@@ -53,6 +53,7 @@ COrmandelMouseDevice::COrmandelMouseDevice() {
 }
 
 COrmandelMouseDevice::~COrmandelMouseDevice() {
+    StopIoWorker();
     StopLightingThread();
     StopSyncThread();
 }

@@ -5,18 +5,22 @@
 // pointer settings kept with each profile. The mouse runs its lighting
 // itself; the program only previews it.
 //
-// Operations run on the UI thread; the lighting thread computes the preview.
+// Operations run on the UI thread; the lighting thread computes the preview;
+// the profile and shoot-image writes run on the I/O worker, with the key
+// table read at connection (guarded by the device's turn).
 
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "devices/COrmandelUSBDevice.h"
 #include "devices/ChaseSteps.h"
 #include "devices/IRoutedSettings.h"
+#include "devices/MouseSettingsBlock.h"
 #include "devices/PictureBinding.h"
 #include "profiles/MouseProfiledata.h"
 
@@ -92,6 +96,9 @@ public:
     int ReadSettingsBlock();
     // The shooting patterns; results as WriteMacros, without the capacity.
     int WriteShootPatterns();
+    // The same on the I/O worker: the outcome reaches the list entry as a
+    // shoot-image long write (shown to the user when it failed).
+    void QueueShootPatterns();
 
     // The mouse page's own controls, as the main window routes them (see
     // IRoutedSettings): each calls the operation below that the control
@@ -142,6 +149,9 @@ public:
     void SetLogoZone(int zone) { m_logoZone = zone; }
 
 protected:
+    // The settings block, the key list and the macro folder as they are
+    // now, written on the I/O worker.
+    DeviceIoWorker::Job MakeProfileJob(const ProfileWriteRequest& request) override;
     void StepEffect() override;
     bool EffectIsStill() const override;
     bool PlaysCustomEffect() const override;
@@ -167,6 +177,14 @@ private:
     void StoreSystemWords();
     void TakeLoadedProfile();
     int SendCurrent();
+    struct SettingsWrite {
+        std::array<uint8_t, mouseblock::kBlockSize> block;
+        uint16_t address;
+    };
+    // The profile's settings block for slot `profileNumber`; none for a
+    // number past the address space (traced).
+    std::optional<SettingsWrite> BuildSettingsWrite(int profileNumber, int value);
+    int WriteSettings(const SettingsWrite& write);
 
     CMouseProfiledata m_profile;
     bool m_profileRefused = false;

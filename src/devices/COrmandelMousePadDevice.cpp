@@ -1,6 +1,5 @@
 #include "devices/COrmandelMousePadDevice.h"
 
-#include "devices/ConfigTransaction.h"
 #include "devices/PictureBinding.h"
 #include "platform/JsonFile.h"
 #include "platform/Text.h"
@@ -38,6 +37,7 @@ COrmandelMousePadDevice::COrmandelMousePadDevice() {
 }
 
 COrmandelMousePadDevice::~COrmandelMousePadDevice() {
+    StopIoWorker();
     StopLightingThread();
     StopSyncThread();
 }
@@ -90,7 +90,7 @@ void COrmandelMousePadDevice::ApplyPostedLighting() {
 }
 
 void COrmandelMousePadDevice::OnConnected() {
-    RunConfigTransaction(m_command, [this] { return m_command.ReadInfo(m_deviceInfo); });
+    RunTransaction([this] { return m_command.ReadInfo(m_deviceInfo); });
     LoadCurrentProfile();
     ApplyProfile();
     StartLightingThread();
@@ -173,8 +173,17 @@ int COrmandelMousePadDevice::Send(int profileNumber, int, int, int, int) {
         return kResultBadTableIndex;
     }
     const padblock::Block bytes = padblock::Encode(m_block);
-    return RunConfigTransaction(
-        m_command, [&] { return m_command.WriteMemory(bytes, static_cast<uint16_t>(address)); });
+    return RunTransaction(
+        [&] { return m_command.WriteMemory(bytes, static_cast<uint16_t>(address)); });
+}
+
+DeviceIoWorker::Job COrmandelMousePadDevice::MakeProfileJob(const ProfileWriteRequest& request) {
+    if ((request.parts & kWriteSettings) == 0) return {};
+    // The pad keeps its settings in slot 0.
+    return [this, bytes = padblock::Encode(m_block)] {
+        const int written = RunTransaction([&] { return m_command.WriteMemory(bytes, 0); });
+        return ProfileWriteResult(written == kResultOk, kLongWriteDone, m_command.IsOpen());
+    };
 }
 
 void COrmandelMousePadDevice::LoadPanelLists() {

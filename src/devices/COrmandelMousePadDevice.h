@@ -68,6 +68,8 @@ public:
     CBasicProfiledata& Profile() { return m_profile; }
 
 protected:
+    // The settings block as it is now, written on the I/O worker.
+    DeviceIoWorker::Job MakeProfileJob(const ProfileWriteRequest& request) override;
     void StepEffect() override;
     bool EffectIsStill() const override;
     bool PlaysCustomEffect() const override;

@@ -19,6 +19,7 @@ size_t ClampCount(int count) {
 COrmandelUSBDevice::COrmandelUSBDevice() = default;
 
 COrmandelUSBDevice::~COrmandelUSBDevice() {
+    StopIoWorker();
     StopLightingThread();
     StopSyncThread();
 }

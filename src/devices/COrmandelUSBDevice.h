@@ -7,19 +7,26 @@
 //
 // Threads: everything runs on the UI thread except the lighting thread (the
 // effect primitives and the per-zone pass), the synchronisation thread
-// (notification reports) and the main window's synchronised lighting
-// (SetZoneColour). A kind that overrides an operation the worker threads
-// call must stop both threads in its own destructor.
+// (notification reports), the main window's synchronised lighting
+// (SetZoneColour) and the I/O worker (the long writes a kind builds in
+// MakeProfileJob). A kind that overrides an operation the worker threads
+// call must stop them in its own destructor (StopIoWorker first).
+//
+// A device's commands go out in order through one channel: every
+// transaction takes the device's turn (TakeTurn), which waits for the
+// queued long writes and holds the device until the transaction ended.
 
 #include <json/json.h>
 
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "devices/DeviceIoWorker.h"
 #include "devices/LightingEngine.h"
 #include "platform/CriticalSection.h"
 #include "platform/MessageTarget.h"
@@ -40,8 +47,8 @@ class IProfilePanel;
 class COrmandelUSBDevice : public CHorizontalLayoutUI {
 public:
     COrmandelUSBDevice();
-    // Stops the lighting thread, then the synchronisation thread; the
-    // channels close their connections.
+    // Stops the I/O worker, the lighting thread, then the synchronisation
+    // thread; the channels close their connections.
     ~COrmandelUSBDevice() override;
 
     std::string_view GetClass() const override;
@@ -191,6 +198,24 @@ public:
     // The counter that 0x404 notifications advance through 0-3.
     int GetNotificationCounter() const { return m_notificationCounter.load(); }
 
+    // --- Long writes (see DeviceIoWorker.h) -----------------------------------
+    struct ProfileWriteRequest {
+        uint32_t parts = kWriteSettings;  // kWrite* bits
+        bool tellUser = false;            // a failure is shown (not at connection)
+        int screenWidth = 0;
+        int screenHeight = 0;
+    };
+    // Writes the current profile's `parts` to the device. A kind whose
+    // writes can be long builds a job from the profile as it stands now
+    // (MakeProfileJob) and queues it on the I/O worker: the call returns at
+    // once and the outcome reaches the list entry (ReportLongWrite). Other
+    // kinds write here: Send, SendKeys, WriteMacros for the parts asked.
+    void WriteProfile(const ProfileWriteRequest& request);
+    // True while a long write is queued or running.
+    bool IsLongWriteBusy() const { return m_ioWorker.IsBusy(); }
+    // The device for one transaction on this thread (see DeviceIoWorker).
+    DeviceIoWorker::Turn TakeTurn() { return DeviceIoWorker::Turn(m_ioWorker); }
+
     // --- Controls and state the kinds and panels read -----------------------
     const std::vector<CControlUI*>& GetKeyButtons() const { return m_keyButtons; }
     const std::vector<CControlUI*>& GetZoneControls() const { return m_zoneControls; }
@@ -251,6 +276,19 @@ protected:
     // mousepad and headset.
     virtual uint32_t TickMs() const { return 2; }
     virtual const char* LightingExitTrace() const;
+    // The job that writes `request`'s parts as the profile stands now (what
+    // it needs is copied here, on the UI thread). Base: none (WriteProfile
+    // writes at once).
+    virtual DeviceIoWorker::Job MakeProfileJob(const ProfileWriteRequest& /*request*/) {
+        return {};
+    }
+    // Queues a long write of the kind's own (the shoot image).
+    void QueueLongWrite(LongWrite kind, bool tellUser, DeviceIoWorker::Job job);
+    // Drops the queued long writes and stops the I/O worker within its
+    // bound; a running job is cut short by closing the channel.
+    void StopIoWorker();
+    // RunConfigTransaction on the command channel, in the device's turn.
+    int RunTransaction(const std::function<int()>& body);
 
     // A key event of the notification interface (kind 1 down, 2 up) for
     // device key position `position`, on the synchronisation thread. Only the
@@ -331,6 +369,9 @@ private:
     CTabLayoutUI* m_keyFunctionTab = nullptr;
     WorkerThread m_lightingThread;
     WorkerThread m_syncThread;
+    // Declared after the channels: it stops before they close.
+    DeviceIoWorker m_ioWorker{[this](const LongWriteEvent& event) { ReportLongWrite(event); }};
+    void ReportLongWrite(const LongWriteEvent& event);
 };
 
 // The event code of a decoded notification report: the first usage of the

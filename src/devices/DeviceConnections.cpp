@@ -4,7 +4,9 @@
 #include <array>
 
 #include "devices/COrmandelUSBDevice.h"
+#include "devices/ConfigTransaction.h"
 #include "devices/DeviceEvents.h"
+#include "devices/IDeviceListEntry.h"
 #include "devices/IPowerPanel.h"
 #include "platform/Trace.h"
 
@@ -24,7 +26,9 @@ int COrmandelUSBDevice::OpenCommand(const DeviceCatalogueEntry& slot) {
 }
 
 void COrmandelUSBDevice::CloseCommand() {
+    // Closed first, so that a running long write ends at its next frame.
     m_command.Disconnect();
+    StopIoWorker();
 }
 
 int COrmandelUSBDevice::OpenNotification(const std::string& path) {
@@ -50,6 +54,41 @@ void COrmandelUSBDevice::CloseNotification() {
     ScopedLock lock(m_notification.IoLock());
     m_notification.SetOpen(false);
     m_notification.Connection().Close();
+}
+
+// --- Long writes -----------------------------------------------------------------
+
+void COrmandelUSBDevice::WriteProfile(const ProfileWriteRequest& request) {
+    if (DeviceIoWorker::Job job = MakeProfileJob(request)) {
+        m_ioWorker.Post(LongWrite::Profile, request.parts, request.tellUser, std::move(job));
+        return;
+    }
+    if (request.parts & kWriteSettings) Send(0, 0, 1, request.screenWidth, request.screenHeight);
+    if (request.parts & kWriteKeys) SendKeys(0);
+    if (request.parts & kWriteMacros) WriteMacros();
+}
+
+void COrmandelUSBDevice::QueueLongWrite(LongWrite kind, bool tellUser, DeviceIoWorker::Job job) {
+    m_ioWorker.Post(kind, 0, tellUser, std::move(job));
+}
+
+void COrmandelUSBDevice::StopIoWorker() {
+    if (m_ioWorker.IsBusy()) m_command.Disconnect();
+    m_ioWorker.Stop(device::kThreadStopBoundMs);
+}
+
+int COrmandelUSBDevice::RunTransaction(const std::function<int()>& body) {
+    DeviceIoWorker::Turn turn = TakeTurn();
+    return RunConfigTransaction(m_command, body);
+}
+
+void COrmandelUSBDevice::ReportLongWrite(const LongWriteEvent& event) {
+    if (IDeviceListEntry* entry = m_listEntry.load()) {
+        entry->ReportLongWrite(event);
+    } else {
+        Trace("long write %d (phase %d) gave %d; no list entry to tell\n",
+              static_cast<int>(event.kind), static_cast<int>(event.phase), event.result);
+    }
 }
 
 void COrmandelUSBDevice::ReadPowerStatus() {

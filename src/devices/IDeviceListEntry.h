@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "devices/DeviceIoWorker.h"
+
 namespace warden {
 
 class IDeviceListEntry {
@@ -13,6 +15,10 @@ public:
     // the device's synchronisation thread, so an implementation hands the
     // request to the UI thread; it must not block on the UI thread.
     virtual void StartDeviceTimer(uint32_t id, uint32_t elapseMs) = 0;
+    // A long write of the device started, finished or was dropped. Called
+    // from the device's I/O worker (or the thread stopping it), so an
+    // implementation hands it to the UI thread without blocking.
+    virtual void ReportLongWrite(const LongWriteEvent& event) = 0;
 };
 
 }  // namespace warden

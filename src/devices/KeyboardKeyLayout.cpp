@@ -28,6 +28,7 @@ uint8_t COrmandelKeyboardDevice::KeyLed(int key) const {
 
 int COrmandelKeyboardDevice::ReadKeyLayout() {
     if (!m_command.IsOpen()) return 0;
+    DeviceIoWorker::Turn turn = TakeTurn();
     m_command.BeginConfig();
     DeviceInfoBlock info;
     int result = m_command.ReadInfo(info);
@@ -81,7 +82,14 @@ void COrmandelKeyboardDevice::RebuildKeyMaps(uint8_t positions, std::span<const 
 
 int COrmandelKeyboardDevice::SendKeyAssignments(int index,
                                                 const std::vector<KeyAssignmentRecord>& list) {
-    if (!m_command.IsOpen()) return 1;
+    WriteKeyTable(index, list);
+    return 1;
+}
+
+bool COrmandelKeyboardDevice::WriteKeyTable(int index,
+                                            const std::vector<KeyAssignmentRecord>& list) {
+    if (!m_command.IsOpen()) return true;
+    DeviceIoWorker::Turn turn = TakeTurn();
     DeviceInfoBlock info;
     const int read = m_command.ReadInfo(info);
     const uint8_t positions = info.bytes[DeviceInfoBlock::kKeyPositionsByte];
@@ -90,7 +98,7 @@ int COrmandelKeyboardDevice::SendKeyAssignments(int index,
     if (read != kResultOk || positions != m_keyPositionCount) {
         Trace("key table not written: info %d, %u positions (mapped %u)\n", read, positions,
               m_keyPositionCount);
-        return 1;
+        return false;
     }
     std::vector<uint8_t> table(m_deviceKeyTable.begin(),
                                m_deviceKeyTable.begin() + positions * kCodeBytes);
@@ -107,10 +115,10 @@ int COrmandelKeyboardDevice::SendKeyAssignments(int index,
     m_command.EndConfig();
     if (written != kResultOk) {
         Trace("key table not written (%d)\n", written);
-    } else {
-        std::copy(table.begin(), table.end(), m_deviceKeyTable.begin());
+        return false;
     }
-    return 1;
+    std::copy(table.begin(), table.end(), m_deviceKeyTable.begin());
+    return true;
 }
 
 int COrmandelKeyboardDevice::SendKeys(int index) {

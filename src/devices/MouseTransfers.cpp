@@ -36,8 +36,10 @@ void COrmandelMouseDevice::ReloadFromDevice() {
 
 void COrmandelMouseDevice::ReadKeyLayout() {
     if (!m_command.IsOpen() || !LinkReady(m_command)) return;
+    // The key table is the I/O worker's too (it writes the assignments).
+    DeviceIoWorker::Turn turn = TakeTurn();
     bool tableRead = false;
-    RunConfigTransaction(m_command, [this, &tableRead] {
+    RunTransaction([this, &tableRead] {
         const int info = m_command.ReadInfo(m_deviceInfo);
         if (info != kResultOk) return info;
         if (m_command.SetTableSize(m_deviceInfo.KeyPositions() * 3u) != 1) {
@@ -72,10 +74,14 @@ void COrmandelMouseDevice::ReadKeyLayout() {
 }
 
 int COrmandelMouseDevice::SendKeyAssignments(int, const std::vector<KeyAssignmentRecord>& list) {
+    DeviceIoWorker::Turn turn = TakeTurn();
     const bool open = m_command.IsOpen();
+    // Read here for the table's length only: the page's block stays the UI
+    // thread's.
+    DeviceInfoBlock fresh;
     if (open) {
         if (!LinkReady(m_command)) return kResultNoReply;
-        const int info = m_command.ReadInfo(m_deviceInfo);
+        const int info = m_command.ReadInfo(fresh);
         if (info != kResultOk) {
             Trace("mouse: information block not read (%d)\n", info);
             return info;
@@ -85,7 +91,8 @@ int COrmandelMouseDevice::SendKeyAssignments(int, const std::vector<KeyAssignmen
         Trace("mouse: key table never read; key assignments refused\n");
         return open ? kResultNoReply : kResultOk;
     }
-    const size_t length = std::min<size_t>(m_deviceInfo.KeyPositions() * 3u, kKeyTableBytes);
+    if (!open) return kResultOk;
+    const size_t length = std::min<size_t>(fresh.KeyPositions() * 3u, kKeyTableBytes);
     std::vector<uint8_t> bytes(m_keyTable.begin(),
                                m_keyTable.begin() + static_cast<ptrdiff_t>(length));
     for (size_t j = 0; j < list.size() && j < m_keyPositions.size(); ++j) {
@@ -95,8 +102,7 @@ int COrmandelMouseDevice::SendKeyAssignments(int, const std::vector<KeyAssignmen
         bytes[3 * p + 1] = list[j].high;
         bytes[3 * p + 2] = list[j].low;
     }
-    if (!open) return kResultOk;
-    return RunConfigTransaction(m_command, [this, &bytes] {
+    return RunTransaction([this, &bytes] {
         if (m_command.SetTableSize(static_cast<uint32_t>(bytes.size())) != 1) {
             return kResultBadTableIndex;
         }
@@ -110,10 +116,16 @@ int COrmandelMouseDevice::SendKeys(int index) {
 
 int COrmandelMouseDevice::Send(int profileNumber, int value, int, int, int) {
     if (!m_command.IsOpen()) return kResultOk;
+    const std::optional<SettingsWrite> write = BuildSettingsWrite(profileNumber, value);
+    return write ? WriteSettings(*write) : kResultBadTableIndex;
+}
+
+std::optional<COrmandelMouseDevice::SettingsWrite> COrmandelMouseDevice::BuildSettingsWrite(
+    int profileNumber, int value) {
     const long address = long{profileNumber} * mouseblock::kSlotBytes;
     if (address < 0 || address + static_cast<long>(mouseblock::kBlockSize) > 0x10000) {
         Trace("mouse: profile number %d refused\n", profileNumber);
-        return kResultBadTableIndex;
+        return std::nullopt;
     }
     mouseblock::BlockInput input;
     input.value = value;
@@ -122,9 +134,11 @@ int COrmandelMouseDevice::Send(int profileNumber, int value, int, int, int) {
     input.pollingIndex = HighHalf(m_profile.GetSystemStages()[2]);
     input.stages = m_profile.GetDPIStages();
     input.activeStage = m_profile.GetActiveStage();
-    const auto block = mouseblock::BuildBlock(input);
-    return RunConfigTransaction(
-        m_command, [&] { return m_command.WriteMemory(block, static_cast<uint16_t>(address)); });
+    return SettingsWrite{mouseblock::BuildBlock(input), static_cast<uint16_t>(address)};
+}
+
+int COrmandelMouseDevice::WriteSettings(const SettingsWrite& write) {
+    return RunTransaction([&] { return m_command.WriteMemory(write.block, write.address); });
 }
 
 int COrmandelMouseDevice::SendCurrent() {
@@ -175,11 +189,38 @@ int COrmandelMouseDevice::ReadSettingsBlock() {
 }
 
 int COrmandelMouseDevice::WriteMacros() {
+    DeviceIoWorker::Turn turn = TakeTurn();
     return warden::WriteMacros(m_command, m_deviceInfo, UserFolder());
 }
 
 int COrmandelMouseDevice::WriteShootPatterns() {
+    DeviceIoWorker::Turn turn = TakeTurn();
     return warden::WriteShootPatterns(m_command, m_deviceInfo, UserFolder());
+}
+
+void COrmandelMouseDevice::QueueShootPatterns() {
+    QueueLongWrite(LongWrite::ShootImage, true, [this, folder = UserFolder()] {
+        DeviceInfoBlock info;
+        const int result = warden::WriteShootPatterns(m_command, info, folder);
+        return ProfileWriteResult(true, result, m_command.IsOpen());
+    });
+}
+
+DeviceIoWorker::Job COrmandelMouseDevice::MakeProfileJob(const ProfileWriteRequest& request) {
+    std::optional<SettingsWrite> settings;
+    if (request.parts & kWriteSettings) settings = BuildSettingsWrite(0, 0);
+    std::optional<std::vector<KeyAssignmentRecord>> keys;
+    if (request.parts & kWriteKeys) keys = m_keyList;
+    std::optional<std::filesystem::path> macros;
+    if (request.parts & kWriteMacros) macros = UserFolder();
+    return [this, settings, keys, macros] {
+        bool written = true;
+        if (settings) written = WriteSettings(*settings) == kResultOk;
+        if (keys) written = SendKeyAssignments(0, *keys) == kResultOk && written;
+        DeviceInfoBlock info;
+        const int image = macros ? warden::WriteMacros(m_command, info, *macros) : kUploadDone;
+        return ProfileWriteResult(written, image, m_command.IsOpen());
+    };
 }
 
 }  // namespace warden

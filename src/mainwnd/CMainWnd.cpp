@@ -395,6 +395,10 @@ bool CMainWnd::HandleAlwaysMessage(uint32_t message, WParam wParam, LParam lPara
         case kMsgEntryTimerRequest:
             CDeviceOptionUI::DeliverTimerRequest(wParam, lParam);
             return true;
+        // Counted whether awake or not, so that the overlay never stays.
+        case kMsgLongWrite:
+            OnLongWrite(UnpackLongWrite(lParam));
+            return true;
         default:
             return false;
     }
@@ -455,8 +459,7 @@ LResult CMainWnd::HandleCustomMessage(uint32_t message, WParam wParam, LParam lP
             TraceText("界面 DPI 1发生变化");
             return 0;
         case kMsgShowProgress:
-            if (CControlUI* progress = m_pm.FindControl("setting_progress"))
-                progress->SetVisible(true);
+            ShowProgress(true);
             return 0;
         case WM_DPICHANGED:
             OnDpiChanged(static_cast<int>(wParam & 0xFFFF), lParam);

@@ -8,7 +8,8 @@
 // The class is split by responsibility: CMainWnd.cpp (window, messages,
 // tray, scaling), MainWndThreads.cpp (worker slots), MainWndPages.cpp
 // (pages, arrivals and removals, the device list), MainWndSyncLighting.cpp
-// (synchronised lighting), MainWndRouting.cpp (notifications).
+// (synchronised lighting), MainWndRouting.cpp (notifications),
+// MainWndLongWrites.cpp (the devices' long writes).
 
 #include <array>
 #include <atomic>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/DeviceIoWorker.h"
 #include "mainwnd/CSyncLighting.h"
 #include "platform/MessageTarget.h"
 #include "platform/WorkerThread.h"
@@ -152,6 +154,12 @@ private:
     // Messages handled whether awake or not; true when `message` was one.
     bool HandleAlwaysMessage(uint32_t message, WParam wParam, LParam lParam, LResult& result);
 
+    // --- Long writes of the devices (MainWndLongWrites.cpp) -------------------
+    // kMsgLongWrite: the overlay "setting_progress" shows while any device's
+    // long write runs; a failure the user asked for is shown in a box.
+    void OnLongWrite(const LongWriteEvent& event);
+    void ShowProgress(bool shown);
+
     // --- Worker slots (MainWndThreads.cpp) ------------------------------------
     void StartWorkers();
     // Signals every slot, then waits for each within its bound.
@@ -212,6 +220,7 @@ private:
     bool m_stayInTray = false;
     int m_screenWidth = 0;
     int m_screenHeight = 0;
+    int m_longWritesRunning = 0;
 };
 
 }  // namespace warden

@@ -77,9 +77,8 @@ void LoadSelected(CMainWnd& window, COrmandelUSBDevice& device) {
     if (!device.TakeSelectedProfile()) return;
     device.LoadCurrentProfile();
     device.ApplyProfile();
-    device.Send(0, 0, 1, window.ScreenWidth(), window.ScreenHeight());
-    device.SendKeys(0);
-    device.WriteMacros();
+    device.WriteProfile({kWriteSettings | kWriteKeys | kWriteMacros, true, window.ScreenWidth(),
+                         window.ScreenHeight()});
 }
 
 void Add(CNotifyRouter& router, TNotifyUI&, int) {
@@ -121,7 +120,8 @@ void RestoreFactory(CNotifyRouter& router, TNotifyUI&, int) {
     if (device == nullptr || !Confirmed(router.Window(), kResetQuestion)) return;
     if (device != router.Selected()) return;
     device->RestoreDefaults();
-    device->Send(0, 0, 1, router.Window().ScreenWidth(), router.Window().ScreenHeight());
+    device->WriteProfile(
+        {kWriteSettings, true, router.Window().ScreenWidth(), router.Window().ScreenHeight()});
 }
 
 void Import(CNotifyRouter& router, TNotifyUI&, int) {

@@ -35,7 +35,9 @@ void Import(CNotifyRouter& router, TNotifyUI& msg, int index);
 void Export(CNotifyRouter& router, TNotifyUI& msg, int index);
 
 // The device takes the profile its strip selects: loads it, shows it on its
-// page and writes it to the hardware. Nothing without a strip.
+// page and writes it to the hardware (settings, keys, macros: a long write
+// on the device's worker for the kinds that have one). Nothing without a
+// strip.
 void LoadSelected(CMainWnd& window, COrmandelUSBDevice& device);
 
 }  // namespace profilecommands

@@ -237,7 +237,7 @@ void CDeviceOptionUI::OnDeviceTimer(uint32_t id) {
             m_device->OnConnected();
             // A device that was away (unplugged, or the system slept) may
             // have lost or changed its settings: the profile's go back.
-            m_device->Send(0, 0, 1, 0, 0);
+            m_device->WriteProfile({});
             m_connected = true;
             m_previewRunning = false;
             ResumePreview();
@@ -284,6 +284,14 @@ void CDeviceOptionUI::StartDeviceTimer(uint32_t id, uint32_t elapseMs) {
     const LParam request = static_cast<LParam>((uint64_t{id} << 32) | elapseMs);
     if (!PostMessage(window, kMsgEntryTimerRequest, static_cast<WParam>(m_serial), request)) {
         Trace("device timer %u request dropped: window gone\n", id);
+    }
+}
+
+void CDeviceOptionUI::ReportLongWrite(const LongWriteEvent& event) {
+    const WindowHandle window = m_window.load();
+    if (window == 0 ||
+        !PostMessage(window, kMsgLongWrite, static_cast<WParam>(m_serial), PackLongWrite(event))) {
+        Trace("long write report dropped: window gone\n");
     }
 }
 

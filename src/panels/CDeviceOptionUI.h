@@ -2,7 +2,8 @@
 // One entry of the device list: the picture of a device page with its name
 // and the synchronised-lighting check box. Besides showing the device, the
 // entry owns the UI timers that drive its device object: the read 500 ms
-// after arrival (1001), the 5 ms preview repaint (1000) while the preview
+// after arrival (1001, whose settings block goes out as a long write), the
+// 5 ms preview repaint (1000) while the preview
 // can be seen, the settings re-read after a synchronisation request (1002)
 // and the power status poll (1005).
 
@@ -22,6 +23,9 @@ class COptionUI;
 // entry's serial, lParam = timer id << 32 | elapse in ms. The window hands
 // it to CDeviceOptionUI::DeliverTimerRequest.
 inline constexpr uint32_t kMsgEntryTimerRequest = 3340;
+// Posted to the window by ReportLongWrite from any thread: wParam = the
+// entry's serial, lParam = the event (PackLongWrite).
+inline constexpr uint32_t kMsgLongWrite = 3341;
 
 class CDeviceOptionUI : public CHorizontalLayoutUI, public IDeviceListEntry {
 public:
@@ -82,6 +86,8 @@ public:
     // UI thread: starts the timer of the entry with `serial`. False when the
     // entry is gone (the request is dropped).
     static bool DeliverTimerRequest(WParam serial, LParam request);
+    // IDeviceListEntry: any thread; posts kMsgLongWrite to the window.
+    void ReportLongWrite(const LongWriteEvent& event) override;
 
 private:
     void ApplyPictures();

@@ -88,11 +88,23 @@ public:
         std::lock_guard lock(m_mutex);
         return m_requests;
     }
+    void ReportLongWrite(const LongWriteEvent& event) override {
+        std::lock_guard lock(m_mutex);
+        m_longWrites.push_back(event);
+        m_changed.notify_all();
+    }
+    // The long-write events once `count` came (fewer when they did not).
+    std::vector<LongWriteEvent> WaitForLongWrites(size_t count) {
+        WaitFor(m_mutex, m_changed, [&] { return m_longWrites.size() >= count; });
+        std::lock_guard lock(m_mutex);
+        return m_longWrites;
+    }
 
 private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<Request> m_requests;
+    std::vector<LongWriteEvent> m_longWrites;
 };
 
 class RecordingPowerPanel : public IPowerPanel {

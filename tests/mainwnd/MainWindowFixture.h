@@ -120,6 +120,18 @@ protected:
         return false;
     }
 
+    // Pumps until no device has a long write queued or running (the
+    // settings block after timer 1001 is one); false when one stays.
+    bool LongWritesSettled() {
+        return PumpUntil([&] {
+            for (CDeviceOptionUI* entry : m_window->Entries()) {
+                if (entry->GetDevice() != nullptr && entry->GetDevice()->IsLongWriteBusy())
+                    return false;
+            }
+            return true;
+        });
+    }
+
     CDeviceOptionUI* EntryOfKind(int kind) {
         for (CDeviceOptionUI* entry : m_window->Entries()) {
             if (entry->GetDevice() != nullptr && entry->GetDevice()->GetDeviceKind() == kind) {

@@ -37,6 +37,7 @@ protected:
         const size_t before = Firmware().ConfigTransactions();
         host.AdvanceTime(500);
         ASSERT_TRUE(PumpUntil([&] { return Firmware().ConfigTransactions() > before; }));
+        ASSERT_TRUE(LongWritesSettled());
     }
     CEmulatedFirmware& Firmware() { return device->Firmware(); }
     std::vector<uint8_t> Block() { return Firmware().Memory(0, mouseblock::kBlockSize); }

@@ -43,6 +43,7 @@ protected:
         ASSERT_NE(keyboard, nullptr);
         host.AdvanceTime(500);  // 1001: the keyboard reads its layout and profile
         ASSERT_TRUE(PumpUntil([&] { return !keyboard->Profile().GetProfilePath().empty(); }));
+        ASSERT_TRUE(LongWritesSettled());
         m_window->GetPaintManager().UpdateLayout();
     }
     void TearDown() override {

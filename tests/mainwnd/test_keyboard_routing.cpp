@@ -31,6 +31,7 @@ protected:
         ASSERT_EQ(keyboard->GetDeviceKind(), kKindKeyboard);
         host.AdvanceTime(500);  // 1001: the keyboard reads its layout and profile
         ASSERT_TRUE(PumpUntil([&] { return !keyboard->Profile().GetProfilePath().empty(); }));
+        ASSERT_TRUE(LongWritesSettled());
     }
     CControlUI* OnPage(const std::string& name) {
         return m_window->GetPaintManager().FindSubControlByName(keyboard, name);

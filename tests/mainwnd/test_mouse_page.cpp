@@ -42,6 +42,7 @@ protected:
         const size_t before = Firmware().ConfigTransactions();
         host.AdvanceTime(500);
         ASSERT_TRUE(PumpUntil([&] { return Firmware().ConfigTransactions() > before; }));
+        ASSERT_TRUE(LongWritesSettled());
     }
     void TearDown() override {
         MainWindowFixture::TearDown();
