@@ -109,8 +109,8 @@ bool COrmandelUSBDevice::InitProfilePanel(int kind) {
 IKeyPanel* COrmandelUSBDevice::InitKeyPanel(int kind, IKeyAssignmentOwner& owner,
                                             std::span<const std::string> macroNames) {
     CControlUI* control = FindPageControl(kKeyPanelName);
-    m_keyPanel = control ? static_cast<IKeyPanel*>(control->GetInterface(kKeyPanelInterface))
-                         : nullptr;
+    m_keyPanel =
+        control ? static_cast<IKeyPanel*>(control->GetInterface(kKeyPanelInterface)) : nullptr;
     if (m_keyPanel == nullptr) return nullptr;
     m_keyPanel->InitControls();
     m_keyPanel->SetDeviceKind(kind);

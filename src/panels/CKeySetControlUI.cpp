@@ -30,7 +30,7 @@ constexpr std::array<std::string_view, 3> kEditButtons{
 
 struct FieldBinding {
     std::string_view name;
-    int KeyPanelState::* field;
+    int KeyPanelState::*field;
 };
 
 constexpr std::array<FieldBinding, 10> kComboFields{{
@@ -240,9 +240,11 @@ void CKeySetControlUI::WriteState(const KeyPanelState& state) {
         ShowItem(functions, state.function >= 0 ? item : -1);
     }
     ShowPage(state.function);
-    for (const FieldBinding& binding : kComboFields) ShowItem(Combo(binding.name), state.*binding.field);
+    for (const FieldBinding& binding : kComboFields)
+        ShowItem(Combo(binding.name), state.*binding.field);
     for (const FieldBinding& binding : kEditFields) {
-        if (CControlUI* edit = Part(binding.name)) edit->SetText(std::to_string(state.*binding.field));
+        if (CControlUI* edit = Part(binding.name))
+            edit->SetText(std::to_string(state.*binding.field));
     }
     SelectModifier(state.modifier);
     m_keyUsage = state.keyUsage;
@@ -270,7 +272,8 @@ KeyPanelState CKeySetControlUI::ReadState() {
             state.*binding.field = ParseEditNumber(edit->GetText());
     }
     if (Part(std::string(kModifierPrefix) + "0") != nullptr) state.modifier = GetModifier();
-    if (CControlUI* edit = Part(kKeyEdit)) state.keyUsage = edit->GetText().empty() ? 0 : m_keyUsage;
+    if (CControlUI* edit = Part(kKeyEdit))
+        state.keyUsage = edit->GetText().empty() ? 0 : m_keyUsage;
     return state;
 }
 
@@ -292,7 +295,8 @@ KeyCode CKeySetControlUI::GetAssignment() {
 void CKeySetControlUI::SelectModifier(int n) {
     for (int i = 0; i < kModifierBoxes; ++i) {
         CControlUI* control = Part(std::string(kModifierPrefix) + std::to_string(i));
-        if (auto* box = control ? static_cast<COptionUI*>(control->GetInterface("Option")) : nullptr)
+        if (auto* box =
+                control ? static_cast<COptionUI*>(control->GetInterface("Option")) : nullptr)
             box->Selected(i == n, false);
     }
 }
@@ -307,7 +311,8 @@ int CKeySetControlUI::GetModifier() {
 }
 
 void CKeySetControlUI::SetKeyText(std::string_view key) {
-    if (CControlUI* edit = Part(kKeyEdit)) edit->SetText(CResourceManager::GetInstance().GetText(key));
+    if (CControlUI* edit = Part(kKeyEdit))
+        edit->SetText(CResourceManager::GetInstance().GetText(key));
 }
 
 bool CKeySetControlUI::CaptureKey(uint8_t scanCode, bool extended) {

@@ -116,8 +116,8 @@ inline constexpr std::array<std::string_view, kGunCount> kGunNames{
 inline constexpr int kModifierBoxes = 5;
 
 // Highest values of the edit boxes; typed values are clamped to them.
-inline constexpr int kMaxNibble = 15;     // delays and speeds
+inline constexpr int kMaxNibble = 15;  // delays and speeds
 inline constexpr int kMaxSwingCount = 127;
-inline constexpr int kMaxByte = 255;      // fire interval and count, repeat count
+inline constexpr int kMaxByte = 255;  // fire interval and count, repeat count
 
 }  // namespace warden::keyset

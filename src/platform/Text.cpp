@@ -72,5 +72,4 @@ int ParseEditNumber(std::string_view text) {
     return error == std::errc{} && end != text.data() ? value : 0;
 }
 
-
 }  // namespace warden
