@@ -10,6 +10,7 @@
 #include "audio/CMpDevicePowerUI.h"
 #include "mainwnd/CMainWnd.h"
 #include "panels/CDeviceOptionUI.h"
+#include "panels/CDeviceProfileUI.h"
 #include "panels/CKeySetControlUI.h"
 #include "platform/Clock.h"
 #include "platform/hid/EmulatedHidBackend.h"
@@ -36,6 +37,7 @@ struct WindowRig {
         factory->RegistControl("CMpDevicePowerUI", [] { return new CMpDevicePowerUI; });
         factory->RegistControl("CCircleProgressUI", [] { return new CCircleProgressUI; });
         factory->RegistControl(kind, std::move(makeKind));
+        factory->RegistControl("CDeviceProfileUI", [] { return new CDeviceProfileUI; });
         factory->RegistControl("CKeySetControlUI", [] { return new CKeySetControlUI; });
         factory->RegistControl("CDeviceKeyButtonUI", [] { return new CDeviceKeyButtonUI; });
         factory->RegistControl("CSelectPanelUI", [] { return new CSelectPanelUI; });
@@ -51,8 +53,9 @@ struct WindowRig {
         host.Pump();
         CResourceManager::GetInstance().Reset();
         auto* factory = CControlFactory::GetInstance();
-        for (const char* name : {"CDeviceOptionUI", "CMpDevicePowerUI", "CCircleProgressUI", kind,
-                                 "CKeySetControlUI", "CDeviceKeyButtonUI", "CSelectPanelUI"}) {
+        for (const char* name :
+             {"CDeviceOptionUI", "CMpDevicePowerUI", "CCircleProgressUI", kind, "CDeviceProfileUI",
+              "CKeySetControlUI", "CDeviceKeyButtonUI", "CSelectPanelUI"}) {
             factory->UnregistControl(name);
         }
     }

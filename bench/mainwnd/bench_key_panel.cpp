@@ -33,8 +33,12 @@ void BM_KeyApplyAndRelabel(benchmark::State& state) {
         std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     rig.host.AdvanceTime(600);  // the connection's 500 ms: layout and profile read
-    rig.host.Pump();
     auto* device = dynamic_cast<COrmandelKeyboardDevice*>(window.SelectedDevice());
+    for (int i = 0; i < 10000 && device && device->GetKeyAssignments().empty(); ++i) {
+        rig.host.Pump();
+        rig.host.AdvanceTime(1);
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
     CPaintManagerUI& pm = window.GetPaintManager();
     const auto find = [&](const char* name) { return pm.FindSubControlByName(device, name); };
     CControlUI* tab = device ? find("key_Op_tab") : nullptr;
