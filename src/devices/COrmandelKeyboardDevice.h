@@ -193,6 +193,7 @@ private:
     KeyboardBlock m_settingsMirror{};
     std::optional<uint8_t> m_sentEffect;  // byte 1 of the last block sent
     CControlUI* m_keyButtonContainer = nullptr;
+    CControlUI* m_textProbe = nullptr;  // the page's "text_test", if any
 
     // Read by the lighting thread.
     std::array<std::atomic<uint8_t>, kUiKeys> m_ledOf;

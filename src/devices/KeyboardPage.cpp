@@ -51,6 +51,8 @@ void COrmandelKeyboardDevice::InitLayout() {
         return;
     }
     m_keyButtonContainer = FindPageControl(kKeyLightContainer);
+    // Looked up once: relabelling translates two texts per key.
+    m_textProbe = FindPageControl("text_test");
     if (m_keyButtonContainer) BindKeyButtons(*m_keyButtonContainer);
     InitProfilePanel(kKindKeyboard);
     if (CControlUI* lighting = FindPageControl("LightControlItem")) {
@@ -69,7 +71,7 @@ void COrmandelKeyboardDevice::InitLayout() {
 }
 
 std::string COrmandelKeyboardDevice::Translate(std::string_view key) {
-    if (CControlUI* label = FindPageControl("text_test")) {
+    if (CControlUI* label = m_textProbe) {
         label->SetText(key);
         return label->GetText();
     }
