@@ -18,6 +18,7 @@
 
 #include "audio/CCircleProgressUI.h"
 #include "audio/CMpDevicePowerUI.h"
+#include "bench/mainwnd/WindowRig.h"
 #include "devices/COrmandelMouseDevice.h"
 #include "devices/COrmandelUSBDevice.h"
 #include "emulator/CVirtualDevice.h"
@@ -39,51 +40,14 @@ namespace {
 
 using WallClock = std::chrono::steady_clock;
 
-// The main window on the test host with the real skin, its custom controls
-// and `makeMouse` building the mouse's page; torn down in reverse. With
-// `realTime` the window's threads wait on the real clock instead of the
-// host's manual one.
-struct WindowRig {
-    WindowRig(std::function<CControlUI*()> makeMouse, bool realTime) {
-        if (realTime) realWaits.emplace(realClock);
-        auto* factory = CControlFactory::GetInstance();
-        factory->RegistControl("CDeviceOptionUI", [] { return new CDeviceOptionUI; });
-        factory->RegistControl("CMpDevicePowerUI", [] { return new CMpDevicePowerUI; });
-        factory->RegistControl("CCircleProgressUI", [] { return new CCircleProgressUI; });
-        factory->RegistControl("COrmandelMouseDevice", std::move(makeMouse));
-        CPaintManagerUI::SetResourcePath(std::string(WARDEN_SOURCE_DIR) + "/data/skin/");
-        CResourceManager::GetInstance().LoadResource("res.xml");
-        window = std::make_unique<CMainWnd>();
-        window->Create(0, "VDL-K42 WARDEN", 0x96CA0000u, 0, 0, 0, 800, 572);
-        window->GetPaintManager().UpdateLayout();
-    }
-    ~WindowRig() {
-        window->DestroyWindow();
-        window.reset();
-        host.Pump();
-        CResourceManager::GetInstance().Reset();
-        auto* factory = CControlFactory::GetInstance();
-        for (const char* name :
-             {"CDeviceOptionUI", "CMpDevicePowerUI", "CCircleProgressUI", "COrmandelMouseDevice"}) {
-            factory->UnregistControl(name);
-        }
-    }
-
-    Clock& realClock = CurrentClock();  // before the host puts in its manual one
-    TestHost host;
-    std::optional<ScopedClock> realWaits;
-    std::shared_ptr<EmulatedHidBackend> backend = std::make_shared<EmulatedHidBackend>();
-    ScopedHidBackend scoped{backend};
-    std::unique_ptr<CMainWnd> window;
-};
-
 // Plug to entry shown, through the discovery thread's 100 ms passes and the
 // window's handling of the arrival. The mouse page is the device base class
 // standing in for the mouse kind.
 void BM_PlugToPageShown(benchmark::State& state) {
     // The discovery thread waits on the real clock: its 100 ms passes are
     // part of what is measured.
-    WindowRig rig([] { return new COrmandelUSBDevice; }, true);
+    WindowRig rig(
+        "COrmandelMouseDevice", [] { return new COrmandelUSBDevice; }, true);
     std::unique_ptr<CVirtualDevice> mouse;
     const auto waitFor = [&](int visible) {
         while (rig.window->VisibleEntryCount() != visible) {
@@ -118,7 +82,8 @@ BENCHMARK(BM_PlugToPageShown)->Iterations(25)->UseManualTime()->Unit(benchmark::
 void BM_RoutedDpiChange(benchmark::State& state) {
     test::TempDir home;
     test::ScopedEnv dataHome("XDG_DATA_HOME", home.Path().string());
-    WindowRig rig([] { return new COrmandelMouseDevice; }, false);
+    WindowRig rig(
+        "COrmandelMouseDevice", [] { return new COrmandelMouseDevice; }, false);
     CMainWnd& window = *rig.window;
     auto mouse = CVirtualDevice::Plug(*rig.backend, EmulatedKind::Mouse);
     for (int i = 0; i < 10000 && window.VisibleEntryCount() != 1; ++i) {
