@@ -120,7 +120,8 @@ BENCHMARK(BM_RoutedDpiChange)->Unit(benchmark::kMicrosecond);
 void BM_UiStallDuringMacroUpload(benchmark::State& state) {
     test::TempDir home;
     test::ScopedEnv dataHome("XDG_DATA_HOME", home.Path().string());
-    WindowRig rig([] { return new COrmandelMouseDevice; }, true);
+    WindowRig rig(
+        "COrmandelMouseDevice", [] { return new COrmandelMouseDevice; }, true);
     CMainWnd& window = *rig.window;
     auto mouse =
         CVirtualDevice::Plug(*rig.backend, EmulatedKind::Mouse, test::FullMacroMouseFirmware());
