@@ -4,6 +4,7 @@
 // loop is synchronous, input is injected at points, and painting goes to a
 // RecordingPainter. Installs itself (and its clock) for its lifetime.
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -185,7 +186,7 @@ private:
     Tray* m_tray = nullptr;
     Rect m_screen{0, 0, 1920, 1080};
     Point m_cursor;
-    int m_wakes = 0;
+    std::atomic<int> m_wakes{0};
 };
 
 }  // namespace warden
