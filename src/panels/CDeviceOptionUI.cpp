@@ -230,10 +230,9 @@ void CDeviceOptionUI::OnDeviceTimer(uint32_t id) {
             }
             break;
         case device::kTimerPreview:
+            // The previews whose colours changed mark themselves for the
+            // next display frame; the page is never repainted whole.
             m_device->ShowLighting();
-            if (m_picture != nullptr && IsSelected() && m_device->IsPreviewRefresh()) {
-                m_picture->Invalidate();
-            }
             // Nobody sees the preview while the window is hidden or another
             // page is shown: stop until ResumePreview.
             if (!m_device->CommandChannel().IsOpen() || !CanShowPreview()) {

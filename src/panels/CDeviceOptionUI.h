@@ -60,7 +60,6 @@ public:
     // Links both ways; null unlinks.
     void SetDevice(COrmandelUSBDevice* device);
     COrmandelUSBDevice* GetDevice() const { return m_device; }
-    void SetPictureControl(CControlUI* control) { m_picture = control; }
 
     // Timer 1001 in 500 ms.
     void StartConnectTimer();
@@ -103,7 +102,6 @@ private:
     std::string m_powerTabLayout;
     int m_powerTabIndex = -1;
     COrmandelUSBDevice* m_device = nullptr;
-    CControlUI* m_picture = nullptr;
     bool m_entryVisible = true;
     bool m_previewRunning = false;
     bool m_connected = false;  // 1001 ran since the last arrival
