@@ -103,7 +103,8 @@ void QtPainter::DrawText(const Rect& rect, std::string_view text, const FontInfo
     const bool wrap = format & kDtWordBreak && !(format & kDtSingleLine);
     flags |= wrap ? Qt::TextWordWrap : Qt::TextSingleLine;
     QtTextLayouts::Shared().Draw(m_painter, ToQRect(rect), flags, text, font,
-                                 !wrap && (format & kDtEndEllipsis));
+                                 !wrap && (format & kDtEndEllipsis),
+                                 m_clips.empty() ? nullptr : &m_clips.back());
 }
 
 void QtPainter::FillEllipse(const Rect& bounds, Color color) {

@@ -1,6 +1,7 @@
 #include "ui/qt/QtTextLayouts.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QTextOption>
 #include <cmath>
 #include <functional>
@@ -108,12 +109,17 @@ QtTextLayouts::Placed QtTextLayouts::LayOut(const Key& key) {
             lineX = (key.width - advance) / 2;
         }
         placed.lineX.push_back(lineX);
+        QRectF ink;
+        for (const QGlyphRun& run : layout.lineAt(i).glyphRuns()) ink |= run.boundingRect();
+        // A pixel more on each side for anti-aliasing.
+        const QRect pixels = ink.translated(lineX, placed.y).toAlignedRect().adjusted(-1, -1, 1, 1);
+        if (!ink.isEmpty()) placed.ink |= pixels;
     }
     return placed;
 }
 
 void QtTextLayouts::Draw(QPainter& painter, const QRect& box, int flags, std::string_view text,
-                         const FontInfo& font, bool elide) {
+                         const FontInfo& font, bool elide, const QRect* clip) {
     Key key{std::string(text), font, box.width(), box.height(), flags, elide};
     auto found = m_entries.find(key);
     if (found != m_entries.end()) {
@@ -128,6 +134,9 @@ void QtTextLayouts::Draw(QPainter& painter, const QRect& box, int flags, std::st
         found = m_entries.emplace(std::move(key), m_lru.begin()).first;
     }
     const Placed& placed = found->second->second;
+    const bool unclipped = clip != nullptr && !placed.clip &&
+                           clip->contains(placed.ink.translated(box.topLeft()));
+    if (unclipped) painter.setClipping(false);
     if (placed.clip) {
         painter.save();
         painter.setClipRect(box, Qt::IntersectClip);
@@ -137,6 +146,7 @@ void QtTextLayouts::Draw(QPainter& painter, const QRect& box, int flags, std::st
             &painter, QPointF(box.x() + placed.lineX[static_cast<size_t>(i)], box.y() + placed.y));
     }
     if (placed.clip) painter.restore();
+    if (unclipped) painter.setClipRect(*clip);
 }
 
 }  // namespace warden

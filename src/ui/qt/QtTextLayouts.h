@@ -23,9 +23,11 @@ public:
     // The pixels of painter.drawText(box, flags, text) in `font` and the
     // painter's pen, where `flags` are alignment flags with Qt::TextSingleLine
     // or Qt::TextWordWrap; `elide` cuts a single line to the box's width
-    // with an ellipsis first.
+    // with an ellipsis first. `clip` is the painter's clip rectangle (null:
+    // none): text whose ink lies inside it is drawn unclipped, which costs
+    // Qt far less and changes no pixel.
     void Draw(QPainter& painter, const QRect& box, int flags, std::string_view text,
-              const FontInfo& font, bool elide);
+              const FontInfo& font, bool elide, const QRect* clip);
     // Forgets every layout (a font was added: faces may resolve otherwise).
     void Clear();
     size_t Size() const { return m_entries.size(); }
@@ -51,6 +53,7 @@ private:
         std::vector<qreal> lineX;  // each line's offset from the box's left
         qreal y = 0;               // the first line's offset from the box's top
         bool clip = false;         // the text overflows the box
+        QRect ink;                 // every pixel the glyphs touch, box-relative
     };
     using Lru = std::list<std::pair<Key, Placed>>;
 
