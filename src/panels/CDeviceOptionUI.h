@@ -3,8 +3,8 @@
 // and the synchronised-lighting check box. Besides showing the device, the
 // entry owns the UI timers that drive its device object: the read 500 ms
 // after arrival (1001), the 5 ms preview repaint (1000) while the preview
-// can be seen, the settings re-read after a synchronisation request (1002)
-// and the power status poll (1005).
+// can be seen (every 50 ms while it stays still), the settings re-read after a synchronisation
+// request (1002) and the power status poll (1005).
 
 #include <atomic>
 #include <cstdint>
@@ -85,6 +85,7 @@ public:
 private:
     void ApplyPictures();
     void OnDeviceTimer(uint32_t id);
+    void OnPreviewTick();
     bool CanShowPreview() const;
     COptionUI* SelectOption() const;
     COptionUI* SynchroOption() const;
@@ -104,7 +105,8 @@ private:
     COrmandelUSBDevice* m_device = nullptr;
     bool m_entryVisible = true;
     bool m_previewRunning = false;
-    bool m_connected = false;  // 1001 ran since the last arrival
+    uint32_t m_stillTicks = 0;  // preview ticks in a row that changed nothing
+    bool m_connected = false;   // 1001 ran since the last arrival
     const uint64_t m_serial;
     std::atomic<WindowHandle> m_window{0};
 };

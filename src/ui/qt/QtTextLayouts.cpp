@@ -134,8 +134,8 @@ void QtTextLayouts::Draw(QPainter& painter, const QRect& box, int flags, std::st
         found = m_entries.emplace(std::move(key), m_lru.begin()).first;
     }
     const Placed& placed = found->second->second;
-    const bool unclipped = clip != nullptr && !placed.clip &&
-                           clip->contains(placed.ink.translated(box.topLeft()));
+    const bool unclipped =
+        clip != nullptr && !placed.clip && clip->contains(placed.ink.translated(box.topLeft()));
     if (unclipped) painter.setClipping(false);
     if (placed.clip) {
         painter.save();
