@@ -13,6 +13,7 @@
 #include "app/CLightingBroadcast.h"
 #include "app/CLogindWatcher.h"
 #include "app/CustomControls.h"
+#include "app/DisplayChoice.h"
 #include "app/FontFiles.h"
 #include "app/FontStandIns.h"
 #include "app/SingleInstanceGuard.h"
@@ -204,6 +205,23 @@ int RunMainWindow(const CommandLine& options, SingleInstanceGuard& guard,
 }  // namespace
 
 int RunProgram(const CommandLine& options, int& argc, char** argv, EmulationHotPlug hotPlug) {
+    const bool windowless = !options.screenshotFile.empty() || !options.emulatePlug.empty() ||
+                            !options.emulateUnplug.empty();
+    switch (ChooseDisplay(CurrentDisplayEnvironment(), windowless)) {
+        case DisplayChoice::NoDisplay:
+            std::fputs(
+                "vdl-k42-warden: no display found: neither DISPLAY nor WAYLAND_DISPLAY is set\n",
+                stderr);
+            return 1;
+        case DisplayChoice::Xcb:
+            qputenv("QT_QPA_PLATFORM", "xcb");
+            break;
+        case DisplayChoice::Offscreen:
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            break;
+        case DisplayChoice::Unchanged:
+            break;
+    }
     // The UI library scales by the window's DPI itself (96 or 144); Qt's own
     // scaling on top of it would scale twice.
     if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) {

@@ -16,7 +16,8 @@ using EmulationHotPlug = std::function<bool(bool plug, std::string_view kind)>;
 
 // Runs the program with parsed options; `argc`/`argv` go to Qt. Returns the
 // process exit code: 0 in every case of the normal run (as a second
-// instance too); with --screenshot, 1 when the picture could not be written;
+// instance too), 1 when it has no display to show its window on (said on
+// standard error; see DisplayChoice.h); with --screenshot, 1 when the picture could not be written;
 // with --emulate-plug or --emulate-unplug, 1 when no running instance took
 // the request. The running instance accepts hot-plug requests only when it
 // has `hotPlug`.

@@ -105,7 +105,6 @@ void COrmandelMouseDevice::BindPictureButton(CControlUI& button, const BindingNa
             m_previewButtons.push_back(&button);
         }
         ShowWhite(button);
-        if (m_picture == nullptr) m_picture = button.GetParent();
     }
 }
 
@@ -133,7 +132,6 @@ void COrmandelMouseDevice::ShowLighting() {
     for (size_t n = 0; n < m_previewButtons.size(); ++n) {
         Paint(m_previewButtons[n], m_engine.Zone(n));
     }
-    if (m_picture != nullptr && IsPreviewRefresh()) m_picture->Invalidate();
     if (m_logoZone >= 0) Paint(m_logoButton, m_engine.Zone(static_cast<size_t>(m_logoZone)));
     COrmandelUSBDevice::ShowLighting();
 }

@@ -203,7 +203,6 @@ private:
     std::vector<DPIStageRecord> m_stages;
     std::array<uint32_t, 3> m_systemWords{};
     std::vector<CControlUI*> m_previewButtons;
-    CControlUI* m_picture = nullptr;
     CControlUI* m_logoButton = nullptr;
     int m_logoZone = -1;
     ChaseState m_chaseState;

@@ -166,6 +166,9 @@ void CMainWnd::UpdateNoDeviceOverlay() {
         overlay->SetVisible(none);
     }
     if (CControlUI* header = m_pm.FindControl("tab_header_device")) header->SetVisible(!none);
+    // With no device the overlay stands alone: a page left behind it would
+    // show its controls through the overlay's picture and text.
+    if (CControlUI* pages = m_pm.FindControl("device_switch")) pages->SetVisible(!none);
 }
 
 void CMainWnd::Notify(TNotifyUI& msg) {

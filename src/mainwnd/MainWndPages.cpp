@@ -150,7 +150,6 @@ void CMainWnd::BuildPage(size_t kindRow, size_t catalogueIndex) {
     entry->SetVisible(false);
     entry->SetName(kind.kindName);
     entry->SetDevice(device);
-    entry->SetPictureControl(device);
     entry->SetTag(kind.kindName, kind.pageType);
 }
 

@@ -23,6 +23,12 @@ constexpr std::string_view kSynchroName = "synchro_device_select";
 constexpr std::string_view kNameLabel = "device_select_name";
 constexpr uint32_t kConnectDelayMs = 500;
 constexpr uint32_t kPreviewPeriodMs = 5;
+// A preview that showed no change for a second (a static colour, light
+// off) is looked at 20 times a second instead: 200 wake-ups a second cost
+// the UI thread more than a still picture is worth. The first change brings
+// the 5 ms tick back.
+constexpr uint32_t kStillPreviewPeriodMs = 50;
+constexpr uint32_t kStillPreviewTicks = 200;
 constexpr uint32_t kPowerPeriodMs = 5000;
 
 // Live entries by serial; touched on the UI thread only.
@@ -198,8 +204,24 @@ void CDeviceOptionUI::ResumePreview() {
     if (m_previewRunning || !m_connected || m_device == nullptr || m_pManager == nullptr) return;
     const bool shown = m_device->CommandChannel().IsOpen() && CanShowPreview();
     m_device->SetPreviewShown(shown);
-    if (shown)
+    if (shown) {
         m_previewRunning = m_pManager->SetTimer(this, device::kTimerPreview, kPreviewPeriodMs);
+        m_stillTicks = 0;
+    }
+}
+
+void CDeviceOptionUI::OnPreviewTick() {
+    // The previews whose colours changed mark themselves for the next
+    // display frame; the page is never repainted whole.
+    const uint64_t before = m_pManager->GetInvalidateCount();
+    m_device->ShowLighting();
+    if (m_pManager->GetInvalidateCount() != before) {
+        if (m_stillTicks >= kStillPreviewTicks)
+            m_pManager->SetTimer(this, device::kTimerPreview, kPreviewPeriodMs);
+        m_stillTicks = 0;
+    } else if (++m_stillTicks == kStillPreviewTicks) {
+        m_pManager->SetTimer(this, device::kTimerPreview, kStillPreviewPeriodMs);
+    }
 }
 
 void CDeviceOptionUI::DoEvent(TEventUI& event) {
@@ -246,10 +268,7 @@ void CDeviceOptionUI::OnDeviceTimer(uint32_t id) {
             }
             break;
         case device::kTimerPreview:
-            m_device->ShowLighting();
-            if (m_picture != nullptr && IsSelected() && m_device->IsPreviewRefresh()) {
-                m_picture->Invalidate();
-            }
+            OnPreviewTick();
             // Nobody sees the preview while the window is hidden or another
             // page is shown: stop until ResumePreview.
             if (!m_device->CommandChannel().IsOpen() || !CanShowPreview()) {

@@ -3,9 +3,9 @@
 // and the synchronised-lighting check box. Besides showing the device, the
 // entry owns the UI timers that drive its device object: the read 500 ms
 // after arrival (1001, whose settings block goes out as a long write), the
-// 5 ms preview repaint (1000) while the preview
-// can be seen, the settings re-read after a synchronisation request (1002)
-// and the power status poll (1005).
+// 5 ms preview repaint (1000) while the preview can be seen (every 50 ms
+// while it stays still), the settings re-read after a synchronisation
+// request (1002) and the power status poll (1005).
 
 #include <atomic>
 #include <cstdint>
@@ -64,7 +64,6 @@ public:
     // Links both ways; null unlinks.
     void SetDevice(COrmandelUSBDevice* device);
     COrmandelUSBDevice* GetDevice() const { return m_device; }
-    void SetPictureControl(CControlUI* control) { m_picture = control; }
 
     // Timer 1001 in 500 ms.
     void StartConnectTimer();
@@ -92,6 +91,7 @@ public:
 private:
     void ApplyPictures();
     void OnDeviceTimer(uint32_t id);
+    void OnPreviewTick();
     bool CanShowPreview() const;
     COptionUI* SelectOption() const;
     COptionUI* SynchroOption() const;
@@ -109,11 +109,11 @@ private:
     std::string m_powerTabLayout;
     int m_powerTabIndex = -1;
     COrmandelUSBDevice* m_device = nullptr;
-    CControlUI* m_picture = nullptr;
     bool m_entryVisible = true;
     bool m_previewRunning = false;
-    bool m_connected = false;  // 1001 ran since the last arrival
-    bool m_pressed = false;    // the left button went down on the entry
+    uint32_t m_stillTicks = 0;  // preview ticks in a row that changed nothing
+    bool m_connected = false;   // 1001 ran since the last arrival
+    bool m_pressed = false;     // the left button went down on the entry
     const uint64_t m_serial;
     std::atomic<WindowHandle> m_window{0};
 };

@@ -415,6 +415,7 @@ std::string CPaintManagerUI::GetStyle(std::string_view name) const {
 }
 
 void CPaintManagerUI::Invalidate() {
+    ++m_invalidations;
     if (m_pWindow && m_pWindow->GetNative()) {
         Size size = GetClientSize();
         m_pWindow->GetNative()->Invalidate({0, 0, size.cx, size.cy});
@@ -422,6 +423,7 @@ void CPaintManagerUI::Invalidate() {
 }
 
 void CPaintManagerUI::Invalidate(const Rect& rc) {
+    ++m_invalidations;
     if (m_pWindow && m_pWindow->GetNative()) m_pWindow->GetNative()->Invalidate(rc);
 }
 

@@ -163,6 +163,9 @@ public:
 
     void Invalidate();
     void Invalidate(const Rect& rc);
+    // Calls of Invalidate so far: a caller compares two readings to learn
+    // whether something it ran changed what the window shows.
+    uint64_t GetInvalidateCount() const { return m_invalidations; }
     // Layout runs before the next paint (or UpdateLayout).
     void NeedUpdate() { m_bUpdateNeeded = true; }
     bool IsUpdateNeeded() const { return m_bUpdateNeeded; }
@@ -203,6 +206,7 @@ private:
     CControlUI* m_pEventClick = nullptr;
     bool m_bMouseCapture = false;
     bool m_bUpdateNeeded = true;
+    uint64_t m_invalidations = 0;
     bool m_bFirstLayout = true;
     Point m_ptLastMouse;
     std::unordered_multimap<std::string, CControlUI*> m_names;

@@ -18,9 +18,11 @@ void* CDeviceKeyButtonUI::GetInterface(std::string_view name) {
 }
 
 void CDeviceKeyButtonUI::SetLightColor(uint32_t colour, uint32_t level, bool on) {
+    if (colour == m_lightColour && level == m_lightLevel && on == m_lightOn) return;
     m_lightColour = colour;
     m_lightLevel = level;
     m_lightOn = on;
+    Invalidate();
 }
 
 void CDeviceKeyButtonUI::SetKeySetImageHidden(bool hidden) {

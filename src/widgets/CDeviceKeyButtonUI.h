@@ -20,8 +20,8 @@ public:
     void* GetInterface(std::string_view name) override;
 
     // Stores the preview colour (red in the low byte), its level and
-    // whether the light image is drawn; no allocation, no repaint (the
-    // device page repaints its picture once per preview tick).
+    // whether the light image is drawn; no allocation. Only a change marks
+    // the button for the next frame, so a still preview costs no painting.
     void SetLightColor(uint32_t colour, uint32_t level, bool on) override;
     uint32_t GetLightColor() const { return m_lightColour; }
     uint32_t GetLightLevel() const { return m_lightLevel; }

@@ -23,14 +23,21 @@ namespace fs = std::filesystem;
 
 const fs::path kProgram = WARDEN_PROGRAM;
 
-// A child process of the program with its own environment and stderr file.
+// A child process of the program with its own environment and stderr file;
+// an entry without '=' removes that variable.
 class Program {
 public:
     Program(const std::vector<std::string>& args, const std::vector<std::string>& env,
             const fs::path& stderrFile) {
         m_pid = ::fork();
         if (m_pid != 0) return;
-        for (const auto& entry : env) ::putenv(const_cast<char*>(entry.c_str()));
+        for (const auto& entry : env) {
+            if (entry.find('=') == std::string::npos) {
+                ::unsetenv(entry.c_str());
+            } else {
+                ::putenv(const_cast<char*>(entry.c_str()));
+            }
+        }
         const int fd = ::open(stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd >= 0) ::dup2(fd, 2);
         std::vector<char*> argv{const_cast<char*>(kProgram.c_str())};
@@ -119,6 +126,31 @@ TEST_F(ProgramTest, ScreenshotShowsTitleBarAndNoDeviceOverlay) {
     // The overlay, centred in the page area right of the device list: the
     // accent scroll wheel of the mouse in its picture.
     EXPECT_TRUE(Near(image.pixelColor(694, 266), QColor(0x22, 0xD3, 0xEE), 40));
+}
+
+// Without any display Qt would abort: a window start says so in one line
+// and ends with 1; a screenshot and a hot-plug request need no display.
+TEST_F(ProgramTest, WithoutDisplayWindowsRefuseAndWindowlessRunsGoOffscreen) {
+    std::vector<std::string> env;
+    for (const auto& entry : m_env) {
+        if (entry.rfind("QT_QPA_PLATFORM=", 0) != 0) env.push_back(entry);
+    }
+    env.insert(env.end(), {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"});
+
+    Program window({}, env, m_dir / "window.txt");
+    EXPECT_EQ(window.Wait(30), 1);
+    const std::string said = ReadFile(m_dir / "window.txt");
+    EXPECT_NE(said.find("vdl-k42-warden: no display found"), std::string::npos) << said;
+    EXPECT_EQ(said.find("qt.qpa"), std::string::npos) << said;
+
+    const fs::path shot = m_dir / "headless.png";
+    Program screenshot({"--screenshot", shot.string()}, env, m_dir / "shot.txt");
+    ASSERT_EQ(screenshot.Wait(30), 0) << ReadFile(m_dir / "shot.txt");
+    EXPECT_EQ(QImage(QString::fromStdString(shot.string())).size(), QSize(1000, 640));
+
+    // Nobody runs to take the request: refused with 1, not aborted.
+    Program plug({"--emulate-plug", "mouse"}, env, m_dir / "plug.txt");
+    EXPECT_EQ(plug.Wait(30), 1) << ReadFile(m_dir / "plug.txt");
 }
 
 TEST_F(ProgramTest, StartsWithoutFontFolder) {

@@ -24,6 +24,7 @@ TEST_F(DevicePagesTest, WindowInitBuildsOnePagePerKindAndStartsItsThreads) {
     EXPECT_TRUE(m_window->IsWorkerRunning(CMainWnd::kSyncLightingSlot));
     EXPECT_FALSE(m_window->IsWorkerRunning(1));
     EXPECT_TRUE(Find("No_device_Link")->IsVisible());
+    EXPECT_FALSE(Find("device_switch")->IsVisible());
     EXPECT_EQ(m_window->SelectedDevice(), nullptr);
 }
 
@@ -34,6 +35,7 @@ TEST_F(DevicePagesTest, PlugShowsTheEntryConnectsAfterHalfASecondUnplugHidesIt) 
     EXPECT_TRUE(device->CommandChannel().IsOpen());
     EXPECT_EQ(m_window->SelectedDevice(), device);
     EXPECT_FALSE(Find("No_device_Link")->IsVisible());
+    EXPECT_TRUE(Find("device_switch")->IsVisible());
     EXPECT_TRUE(PumpUntil([&] { return device->NotificationChannel().IsOpen(); }));
     auto* pages = static_cast<CTabLayoutUI*>(Find("device_switch"));
     EXPECT_EQ(pages->GetCurSel(), EntryOfKind(kKindMouse)->GetBindTabIndex());
@@ -47,6 +49,7 @@ TEST_F(DevicePagesTest, PlugShowsTheEntryConnectsAfterHalfASecondUnplugHidesIt) 
     ASSERT_TRUE(PumpUntil([&] { return !EntryOfKind(kKindMouse)->IsEntryVisible(); }));
     EXPECT_FALSE(device->CommandChannel().IsOpen());
     EXPECT_TRUE(Find("No_device_Link")->IsVisible());
+    EXPECT_FALSE(Find("device_switch")->IsVisible());
     EXPECT_EQ(m_window->SelectedDevice(), nullptr);
 
     // The same device again, its memory kept: connected again after 500 ms.

@@ -1,6 +1,7 @@
 #pragma once
 // A private X server for one test: Xvfb started on a display number of its
-// own choosing (-displayfd), ended when the object goes.
+// own choosing (-displayfd), ended when the object goes. The screen is
+// 640x480 unless the test needs more (the main window is 1000x640).
 
 #include <poll.h>
 #include <signal.h>
@@ -15,7 +16,7 @@ namespace warden::test {
 
 class XvfbServer {
 public:
-    XvfbServer() {
+    explicit XvfbServer(const std::string& screen = "640x480x24") {
         int pipeFds[2];
         if (pipe(pipeFds) != 0) return;
         const std::string fd = std::to_string(pipeFds[1]);
@@ -23,7 +24,7 @@ public:
         if (m_pid == 0) {
             close(pipeFds[0]);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-                   "640x480x24", static_cast<char*>(nullptr));
+                   screen.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         close(pipeFds[1]);
@@ -36,6 +37,8 @@ public:
 
     // ":N", or empty when Xvfb is missing or did not start.
     const std::string& Display() const { return m_display; }
+    // The server's process, -1 when it is not running.
+    pid_t Pid() const { return m_display.empty() ? -1 : m_pid; }
 
     // Ends the server (the connections to it are lost).
     void Stop() {

@@ -19,6 +19,7 @@
 #include "ui/qt/QtConvert.h"
 #include "ui/qt/QtNativeImage.h"
 #include "ui/qt/QtNativeWindow.h"
+#include "ui/qt/QtTextLayouts.h"
 #include "ui/qt/QtTrayIcon.h"
 
 namespace warden {
@@ -133,8 +134,13 @@ bool QtHost::AddFontFile(const std::string& path) {
     }
     const int id = QFontDatabase::addApplicationFontFromData(
         QByteArray(data.data(), static_cast<qsizetype>(data.size())));
-    if (id < 0) Trace("font not added: %s is not a usable font\n", path.c_str());
-    return id >= 0;
+    if (id < 0) {
+        Trace("font not added: %s is not a usable font\n", path.c_str());
+        return false;
+    }
+    // Text laid out before may take the new face now.
+    QtTextLayouts::Shared().Clear();
+    return true;
 }
 
 std::string QtHost::GetClipboardText() {

@@ -1,14 +1,18 @@
 #pragma once
 // A skin picture for the Qt painter: a raster image (PNG, ...) or an SVG
-// document. SVG pictures are rasterised on demand at the scale they are drawn
-// at, so they stay sharp at 144 dpi; their size is the document's own size.
+// document. SVG pictures are rasterised at the scale they are drawn at, so
+// they stay sharp at 144 dpi; their size is the document's own size. Every
+// scale and every drawn size is made once and kept with the picture.
 
 #include <QImage>
 #include <QSvgRenderer>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ui/Painter.h"
+#include "ui/qt/QtImagePlate.h"
 
 namespace warden {
 
@@ -22,8 +26,12 @@ public:
     bool HasAlpha() const override { return m_hasAlpha; }
 
     // The picture as pixels, `scale` times its own size (raster images
-    // ignore the scale). Kept until a different scale is asked for.
+    // ignore the scale). SVG renders are kept per quarter step of scale.
     const QImage& Pixels(double scale) const;
+
+    // The plate of `key` (see QtImagePlate.h), composed on first use and
+    // kept: the last plates used stay, up to a bound in count and bytes.
+    const QImage& Plate(const PlateKey& key) const;
 
 private:
     QtNativeImage() = default;
@@ -31,8 +39,10 @@ private:
     Size m_size;
     bool m_hasAlpha = true;
     std::unique_ptr<QSvgRenderer> m_svg;
-    mutable QImage m_pixels;
-    mutable double m_pixelScale = 0;
+    QImage m_raster;
+    mutable std::vector<std::pair<double, QImage>> m_renders;
+    // Most recently used last.
+    mutable std::vector<std::pair<PlateKey, QImage>> m_plates;
 };
 
 }  // namespace warden

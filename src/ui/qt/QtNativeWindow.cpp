@@ -16,7 +16,9 @@
 #include <QScreen>
 #include <QWheelEvent>
 #include <QWindow>
+#include <utility>
 
+#include "platform/Clock.h"
 #include "platform/StartClock.h"
 #include "platform/Trace.h"
 #include "ui/qt/QtConvert.h"
@@ -31,6 +33,9 @@ namespace {
 // not covered by a control taking input.
 constexpr uint32_t kWmNcHitTest = 0x0084;
 constexpr LResult kHtCaption = 2;
+
+// One display frame at 60 Hz, rounded up so that frames never come faster.
+constexpr uint32_t kFrameMs = 17;
 
 Qt::WindowFlags FlagsFor(const NativeWindowParams& params) {
     Qt::WindowFlags flags = params.toolWindow ? Qt::Tool : Qt::Window;
@@ -48,7 +53,7 @@ LParam PointParam(const QPointF& p) {
 
 QtNativeWindow::QtNativeWindow(NativeWindowClient& client, const NativeWindowParams& params,
                                QWidget* owner)
-    : QWidget(owner, FlagsFor(params)), m_client(client) {
+    : QWidget(owner, FlagsFor(params)), m_client(client), m_layered(params.layered) {
     setAttribute(Qt::WA_OpaquePaintEvent, !params.layered);
     setAttribute(Qt::WA_TranslucentBackground, params.layered);
     setAttribute(Qt::WA_ShowWithoutActivating, params.noActivate);
@@ -57,6 +62,9 @@ QtNativeWindow::QtNativeWindow(NativeWindowClient& client, const NativeWindowPar
     setFocusPolicy(params.noActivate ? Qt::NoFocus : Qt::StrongFocus);
     setWindowTitle(ToQString(params.title));
     if (!params.rect.IsEmpty()) SetRect(params.rect);
+    m_frameTimer.setSingleShot(true);
+    m_frameTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_frameTimer, &QTimer::timeout, this, [this] { PaintFrame(); });
     // A screen added, removed or resized is a display change for the
     // window, which chooses its scale again.
     const auto displayChanged = [this] { Send(WM_DISPLAYCHANGE, 0, 0); };
@@ -138,7 +146,16 @@ void QtNativeWindow::Activate() {
 
 void QtNativeWindow::Invalidate(const Rect& rect) {
     if (rect.IsEmpty()) return;
-    update(ToQRect(rect));
+    m_dirty += ToQRect(rect);
+    if (m_frameTimer.isActive()) return;
+    const uint32_t sinceFrame = GetTickCount() - m_lastFrame;
+    m_frameTimer.start(static_cast<int>(sinceFrame >= kFrameMs ? 0 : kFrameMs - sinceFrame));
+}
+
+void QtNativeWindow::PaintFrame() {
+    const QRegion dirty = std::exchange(m_dirty, QRegion());
+    // Painted at once: the frame is due now, not after Qt's own update delay.
+    if (isVisible()) repaint(dirty);
 }
 
 void QtNativeWindow::SetCursor(int cursorId) {
@@ -210,16 +227,47 @@ Rect QtNativeWindow::MonitorRect() const {
 }
 
 void QtNativeWindow::paintEvent(QPaintEvent* event) {
-    QPainter qpainter(this);
-    {
-        QtPainter painter(qpainter);
-        m_client.OnNativePaint(painter, FromQRect(event->rect()));
+    m_lastFrame = GetTickCount();
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (m_buffer.size() != pixels || m_buffer.devicePixelRatio() != ratio) {
+        m_buffer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_buffer.setDevicePixelRatio(ratio);
+        m_buffer.fill(Qt::transparent);
     }
+    PaintBuffer(event->region());
+    QPainter qpainter(this);
+    if (m_layered) qpainter.setCompositionMode(QPainter::CompositionMode_Source);
+    const QRect area = event->rect();
+    qpainter.drawImage(
+        area, m_buffer,
+        QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
     qpainter.end();
     if (!m_painted) {
         m_painted = true;
         Trace("first frame painted %lld ms after process start\n", MillisecondsSinceProcessStart());
     }
+}
+
+void QtNativeWindow::PaintBuffer(const QRegion& dirty) {
+    // Lights scattered over a picture repaint their own places; a region
+    // that fills most of its bounds is painted as one rectangle.
+    const QRect bounds = dirty.boundingRect();
+    qint64 area = 0;
+    for (const QRect& rect : dirty) area += qint64{rect.width()} * rect.height();
+    const bool whole = area * 2 >= qint64{bounds.width()} * bounds.height();
+    QPainter qpainter(&m_buffer);
+    if (m_layered) {
+        qpainter.setCompositionMode(QPainter::CompositionMode_Source);
+        qpainter.fillRect(bounds, Qt::transparent);
+        qpainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    QtPainter painter(qpainter);
+    if (whole) {
+        m_client.OnNativePaint(painter, FromQRect(bounds));
+        return;
+    }
+    for (const QRect& rect : dirty) m_client.OnNativePaint(painter, FromQRect(rect));
 }
 
 WParam QtNativeWindow::MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) const {

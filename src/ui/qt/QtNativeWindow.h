@@ -4,7 +4,10 @@
 // events into the window messages the library expects. The layout draws the
 // caption itself; a press on it moves the window.
 
+#include <QImage>
 #include <QPointer>
+#include <QRegion>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 
@@ -40,6 +43,8 @@ public:
     bool IsMaximized() const override { return isMaximized(); }
     void SetEnabled(bool enabled) override { setEnabled(enabled); }
     void Activate() override;
+    // Adds `rect` to the region painted at the next display frame; frames
+    // come no faster than 60 a second, however often the library invalidates.
     void Invalidate(const Rect& rect) override;
     // Qt grabs the mouse implicitly from press to release, which is all the
     // library uses capture for; an explicit grab could lock the desktop.
@@ -75,10 +80,21 @@ private:
     LResult Send(uint32_t message, WParam wParam, LParam lParam);
     WParam MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) const;
     bool SendKey(QKeyEvent* event, bool down);
+    void PaintFrame();
+    // Paints the library's window into m_buffer where `dirty` says.
+    void PaintBuffer(const QRegion& dirty);
 
     NativeWindowClient& m_client;
+    const bool m_layered;
+    // The window's pixels, painted only where they changed: a paint clipped
+    // to a rectangle of its own costs less than one clipped to the region of
+    // a paint event.
+    QImage m_buffer;
     QPointer<QLineEdit> m_editor;
     bool m_painted = false;
+    QRegion m_dirty;
+    QTimer m_frameTimer;
+    uint32_t m_lastFrame = 0;
 };
 
 }  // namespace warden

@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <span>
+#include <vector>
 
 #include "ui/Painter.h"
 
@@ -13,7 +14,8 @@ namespace warden {
 
 class QtPainter : public Painter {
 public:
-    // Draws on `painter`, which must stay active while this object is used.
+    // Draws on `painter`, which must stay active while this object is used
+    // and have no clip of its own (a paint event's region is no such clip).
     explicit QtPainter(QPainter& painter);
     ~QtPainter() override;
 
@@ -34,11 +36,8 @@ public:
     void PopClip() override;
 
 private:
-    void DrawPart(const QImage& pixels, const QRectF& dest, const QRectF& source, bool xTiled,
-                  bool yTiled);
-
     QPainter& m_painter;
-    int m_clipDepth = 0;
+    std::vector<QRect> m_clips;
 };
 
 }  // namespace warden

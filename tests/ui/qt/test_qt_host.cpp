@@ -32,6 +32,7 @@ public:
     }
     void OnNativePaint(Painter& painter, const Rect& dirty) override {
         painter.FillRect(dirty, 0xFF22D3EEu);
+        painted.push_back(dirty);
     }
     const Message* Find(uint32_t message) const {
         for (const auto& m : messages) {
@@ -40,6 +41,7 @@ public:
         return nullptr;
     }
     std::vector<Message> messages;
+    std::vector<Rect> painted;
     LResult hitTestResult = 0;
 };
 
@@ -122,6 +124,29 @@ TEST_F(QtHostTest, MouseInputArrivesAsWindowMessagesInClientCoordinates) {
     const Message* scroll = client.Find(WM_MOUSEWHEEL);
     ASSERT_NE(scroll, nullptr);
     EXPECT_EQ(static_cast<int16_t>(scroll->wParam >> 16), -120);
+}
+
+// A preview invalidating far faster than the display changes gets one
+// frame, and that frame paints only what was invalidated.
+TEST_F(QtHostTest, InvalidationsBetweenFramesPaintOnceAndOnlyTheirRectangles) {
+    RecordingClient client;
+    auto window = MakeWindow(client);
+    window->Show(true, false);
+    m_host.RunLoop([&] { return !client.painted.empty(); });
+    client.painted.clear();
+    const Rect left{2, 2, 12, 12}, right{180, 80, 190, 90};
+    for (int n = 0; n < 10; ++n) {
+        window->Invalidate(left);
+        window->Invalidate(right);
+    }
+    m_host.RunLoop([&] { return client.painted.size() >= 2; });
+    for (int n = 0; n < 5; ++n) QCoreApplication::processEvents();
+    ASSERT_EQ(client.painted.size(), 2u);
+    EXPECT_EQ(client.painted[0], left);
+    EXPECT_EQ(client.painted[1], right);
+    // The window's pixels came from that frame: the rest stays as painted first.
+    const QImage shown = window->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(5, 5), QColor(0x22, 0xD3, 0xEE));
 }
 
 TEST_F(QtHostTest, ClosingAsksTheLibraryInsteadOfClosing) {
