@@ -165,6 +165,8 @@ TEST_F(DevicePagesTest, PreviewRunsOnlyWhileTheWindowShowsTheSelectedPage) {
         if (m_window->IsVisible()) m_window->ShowWindow(false, false);
         return !entry->IsPreviewRunning();
     }));
+    // One-shot timers of the arrival (the moment on top) end first.
+    host.AdvanceTime(100);
     const size_t timers = host.ActiveTimers();
     host.AdvanceTime(100);
     EXPECT_EQ(host.ActiveTimers(), timers);
