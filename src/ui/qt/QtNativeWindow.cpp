@@ -140,6 +140,9 @@ void QtNativeWindow::SetTopmost(bool topmost) {
 }
 
 void QtNativeWindow::Activate() {
+    // Without a screen (screenshots, tests) there is nothing to stack, and Qt
+    // would warn about it on every arrival.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
     raise();
     activateWindow();
 }
