@@ -18,6 +18,7 @@
 
 #include "audio/CCircleProgressUI.h"
 #include "audio/CMpDevicePowerUI.h"
+#include "devices/COrmandelKeyboardDevice.h"
 #include "devices/COrmandelMouseDevice.h"
 #include "devices/COrmandelUSBDevice.h"
 #include "emulator/CVirtualDevice.h"
@@ -38,17 +39,19 @@ namespace {
 using WallClock = std::chrono::steady_clock;
 
 // The main window on the test host with the real skin, its custom controls
-// and `makeMouse` building the mouse's page; torn down in reverse. With
-// `realTime` the window's threads wait on the real clock instead of the
-// host's manual one.
+// and `makeDevice` building the page of kind class `kindClass`; torn down in
+// reverse. With `realTime` the window's threads and device waits run on the
+// real clock instead of the host's manual one (the host's timers still fire
+// only in AdvanceTime).
 struct WindowRig {
-    WindowRig(std::function<CControlUI*()> makeMouse, bool realTime) {
+    WindowRig(const char* kindClass, std::function<CControlUI*()> makeDevice, bool realTime)
+        : kind(kindClass) {
         if (realTime) realWaits.emplace(realClock);
         auto* factory = CControlFactory::GetInstance();
         factory->RegistControl("CDeviceOptionUI", [] { return new CDeviceOptionUI; });
         factory->RegistControl("CMpDevicePowerUI", [] { return new CMpDevicePowerUI; });
         factory->RegistControl("CCircleProgressUI", [] { return new CCircleProgressUI; });
-        factory->RegistControl("COrmandelMouseDevice", std::move(makeMouse));
+        factory->RegistControl(kind, std::move(makeDevice));
         CPaintManagerUI::SetResourcePath(std::string(WARDEN_SOURCE_DIR) + "/data/skin/");
         CResourceManager::GetInstance().LoadResource("res.xml");
         window = std::make_unique<CMainWnd>();
@@ -62,11 +65,12 @@ struct WindowRig {
         CResourceManager::GetInstance().Reset();
         auto* factory = CControlFactory::GetInstance();
         for (const char* name :
-             {"CDeviceOptionUI", "CMpDevicePowerUI", "CCircleProgressUI", "COrmandelMouseDevice"}) {
+             {"CDeviceOptionUI", "CMpDevicePowerUI", "CCircleProgressUI", kind}) {
             factory->UnregistControl(name);
         }
     }
 
+    const char* const kind;
     Clock& realClock = CurrentClock();  // before the host puts in its manual one
     TestHost host;
     std::optional<ScopedClock> realWaits;
@@ -81,7 +85,8 @@ struct WindowRig {
 void BM_PlugToPageShown(benchmark::State& state) {
     // The discovery thread waits on the real clock: its 100 ms passes are
     // part of what is measured.
-    WindowRig rig([] { return new COrmandelUSBDevice; }, true);
+    WindowRig rig(
+        "COrmandelMouseDevice", [] { return new COrmandelUSBDevice; }, true);
     std::unique_ptr<CVirtualDevice> mouse;
     const auto waitFor = [&](int visible) {
         while (rig.window->VisibleEntryCount() != visible) {
@@ -116,7 +121,8 @@ BENCHMARK(BM_PlugToPageShown)->Iterations(25)->UseManualTime()->Unit(benchmark::
 void BM_RoutedDpiChange(benchmark::State& state) {
     test::TempDir home;
     test::ScopedEnv dataHome("XDG_DATA_HOME", home.Path().string());
-    WindowRig rig([] { return new COrmandelMouseDevice; }, false);
+    WindowRig rig(
+        "COrmandelMouseDevice", [] { return new COrmandelMouseDevice; }, false);
     CMainWnd& window = *rig.window;
     auto mouse = CVirtualDevice::Plug(*rig.backend, EmulatedKind::Mouse);
     for (int i = 0; i < 10000 && window.VisibleEntryCount() != 1; ++i) {
@@ -145,6 +151,51 @@ void BM_RoutedDpiChange(benchmark::State& state) {
         static_cast<double>(mouse->Firmware().ConfigTransactions() - before);
 }
 BENCHMARK(BM_RoutedDpiChange)->Unit(benchmark::kMicrosecond);
+
+// The longest time the window's event loop did not come round while an
+// emulated keyboard (with a power panel) stops answering right after it was
+// enumerated: through its arrival, the connection 500 ms later and 30 s of
+// previews and power polls. Device waits run on the real clock; the window's
+// timers fire in 5 ms steps of its own clock, as fast as the loop comes round.
+void BM_UiStallDeadDevice(benchmark::State& state) {
+    test::TempDir home;
+    test::ScopedEnv dataHome("XDG_DATA_HOME", home.Path().string());
+    WindowRig rig(
+        "COrmandelKeyboardDevice", [] { return new COrmandelKeyboardDevice; }, true);
+    double worstMs = 0;
+    for (auto _ : state) {
+        auto keyboard = CVirtualDevice::Plug(*rig.backend, EmulatedKind::Keyboard);
+        keyboard->Firmware().SetAnswering(false);
+        auto last = WallClock::now();
+        double gapMs = 0;
+        const auto turn = [&] {
+            const auto now = WallClock::now();
+            gapMs = std::max(gapMs, std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
+        };
+        while (rig.window->VisibleEntryCount() != 1) {
+            rig.host.Pump();
+            turn();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        if (COrmandelUSBDevice* device = rig.window->SelectedDevice()) device->SetPowerPanelMode(1);
+        for (int step = 0; step < 30500 / 5; ++step) {
+            rig.host.AdvanceTime(5);
+            turn();
+        }
+        worstMs = std::max(worstMs, gapMs);
+        state.SetIterationTime(gapMs / 1000.0);
+        state.PauseTiming();
+        keyboard->Unplug();
+        while (rig.window->VisibleEntryCount() != 0) {
+            rig.host.Pump();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        state.ResumeTiming();
+    }
+    state.counters["max_gap_ms"] = worstMs;
+}
+BENCHMARK(BM_UiStallDeadDevice)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 #ifdef WARDEN_PROGRAM
 // CPU time (user + system clock ticks) of process `pid` so far.

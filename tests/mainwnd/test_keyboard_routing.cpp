@@ -32,6 +32,11 @@ protected:
         host.AdvanceTime(500);  // 1001: the keyboard reads its layout and profile
         ASSERT_TRUE(PumpUntil([&] { return !keyboard->Profile().GetProfilePath().empty(); }));
     }
+    void TearDown() override {
+        // The keyboard streamed its effect while the page wrote settings.
+        EXPECT_EQ(firmware->LightFramesInConfig(), 0u);
+        MainWindowFixture::TearDown();
+    }
     CControlUI* OnPage(const std::string& name) {
         return m_window->GetPaintManager().FindSubControlByName(keyboard, name);
     }
