@@ -68,12 +68,14 @@ FirmwareResponse CEmulatedFirmware::HandleFrameLocked(std::span<const uint8_t> r
         return response;
     }
     const Frame request = FrameFromBytes(report);
-    m_received.push_back(request);
+    m_received.Add(request);
+    const uint8_t command = request[kFrameCommandByte];
+    if (m_inConfig && command == kCmdStreamLight) ++m_lightFramesInConfig;
+    if (!m_answering) return response;
     if (m_lateReply) {
         response.reports.push_back(*m_lateReply);
         m_lateReply.reset();
     }
-    const uint8_t command = request[kFrameCommandByte];
     const std::optional<Fault> fault = TakeFault(command);
 
     Outcome outcome;
@@ -124,13 +126,20 @@ bool CEmulatedFirmware::HandleLightReport(std::span<const uint8_t> report) {
         ++m_rejected;
         return false;
     }
+    if (m_lightReports.size() == kLightReportCapacity) m_lightReports.pop_front();
     m_lightReports.emplace_back(report.begin(), report.end());
+    ++m_lightReportCount;
     return true;
 }
 
 std::vector<std::vector<uint8_t>> CEmulatedFirmware::LightReports() const {
     std::lock_guard lock(m_mutex);
-    return m_lightReports;
+    return {m_lightReports.begin(), m_lightReports.end()};
+}
+
+size_t CEmulatedFirmware::LightReportCount() const {
+    std::lock_guard lock(m_mutex);
+    return m_lightReportCount;
 }
 
 std::optional<Fault> CEmulatedFirmware::TakeFault(uint8_t command) {
@@ -245,14 +254,29 @@ void CEmulatedFirmware::ClearFaults() {
     m_lateReply.reset();
 }
 
+void CEmulatedFirmware::SetAnswering(bool answering) {
+    std::lock_guard lock(m_mutex);
+    m_answering = answering;
+}
+
 std::vector<Frame> CEmulatedFirmware::ReceivedFrames() const {
     std::lock_guard lock(m_mutex);
-    return m_received;
+    return m_received.Recent();
+}
+
+std::vector<Frame> CEmulatedFirmware::FramesSince(size_t count) const {
+    std::lock_guard lock(m_mutex);
+    return m_received.Since(count);
 }
 
 size_t CEmulatedFirmware::FrameCount() const {
     std::lock_guard lock(m_mutex);
-    return m_received.size();
+    return m_received.Total();
+}
+
+size_t CEmulatedFirmware::FrameCountOf(uint8_t command) const {
+    std::lock_guard lock(m_mutex);
+    return m_received.CountOf(command);
 }
 
 size_t CEmulatedFirmware::BadChecksumCount() const {
@@ -341,6 +365,11 @@ bool CEmulatedFirmware::InConfig() const {
 size_t CEmulatedFirmware::ConfigTransactions() const {
     std::lock_guard lock(m_mutex);
     return m_transactions;
+}
+
+size_t CEmulatedFirmware::LightFramesInConfig() const {
+    std::lock_guard lock(m_mutex);
+    return m_lightFramesInConfig;
 }
 
 void CEmulatedFirmware::SetLinkUp(bool up) {

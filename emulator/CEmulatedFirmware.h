@@ -2,8 +2,9 @@
 // The device side of the command channel, as a pure model: a 64-byte frame
 // in, the input reports it answers with out. It keeps the information
 // block, memory, key table, LED map, macro and shoot memory, status and link
-// state of one device, logs every frame it received and applies injected
-// faults. Thread-safe: frames may arrive from several threads.
+// state of one device, keeps the recent frames it received with counters
+// for all of them (its memory stays flat however long it runs) and applies
+// injected faults. Thread-safe: frames may arrive from several threads.
 
 #include <cstdint>
 #include <deque>
@@ -13,6 +14,7 @@
 #include <span>
 #include <vector>
 
+#include "emulator/CFrameLog.h"
 #include "emulator/CLightFrameBuffer.h"
 #include "emulator/EmulatedImages.h"
 #include "emulator/FaultPlan.h"
@@ -32,6 +34,8 @@ public:
     static constexpr size_t kKeyTableCapacity = 512;
     static constexpr size_t kLedMapCapacity = kKeyTableCapacity / 3;
     static constexpr size_t kLightBufferCapacity = 1024;
+    // Headset lighting reports kept (the most recent).
+    static constexpr size_t kLightReportCapacity = 256;
 
     explicit CEmulatedFirmware(FirmwareConfig config);
 
@@ -43,15 +47,27 @@ public:
     // 0xFF, mode 0x22 or 0x44, group 0xAA..0xAF). Returns false, counting it
     // as rejected, for any other report.
     bool HandleLightReport(std::span<const uint8_t> report);
+    // The most recent lighting reports (kLightReportCapacity at most),
+    // oldest first, and how many were accepted in all.
     std::vector<std::vector<uint8_t>> LightReports() const;
+    size_t LightReportCount() const;
 
     // Queues a fault; faults fire in the order they were queued.
     void InjectFault(const Fault& fault);
     void ClearFaults();
+    // A device that stops answering (false): frames are still taken and
+    // logged, but none is carried out or answered, until told otherwise.
+    void SetAnswering(bool answering);
 
     // --- Inspection (copies, safe from any thread) -----------------------
+    // The most recent frames received (CFrameLog::kCapacity at most),
+    // oldest first.
     std::vector<Frame> ReceivedFrames() const;
+    // The frames still kept that came after the first `count` frames.
+    std::vector<Frame> FramesSince(size_t count) const;
+    // Frames received in all, and with `command`.
     size_t FrameCount() const;
+    size_t FrameCountOf(uint8_t command) const;
     // Frames answered with 0xFF because their checksum was wrong.
     size_t BadChecksumCount() const;
     // Output reports refused: not a 64-byte frame with report id 4, or not
@@ -81,6 +97,9 @@ public:
     bool InConfig() const;
     // Completed BeginConfig / EndConfig pairs.
     size_t ConfigTransactions() const;
+    // Light frames (0x12) received between BeginConfig and EndConfig, where
+    // a device storing its settings may not expect them.
+    size_t LightFramesInConfig() const;
 
     // Called after each completed EndConfig, outside the firmware's lock
     // (so it may inspect the firmware), on the thread that sent the frame.
@@ -115,8 +134,11 @@ private:
     std::vector<uint8_t> m_shootMemory;
     EmulatedImages m_images;
     CLightFrameBuffer m_lightFrames;
-    std::vector<Frame> m_received;
-    std::vector<std::vector<uint8_t>> m_lightReports;
+    CFrameLog m_received;
+    std::deque<std::vector<uint8_t>> m_lightReports;
+    size_t m_lightReportCount = 0;
+    size_t m_lightFramesInConfig = 0;
+    bool m_answering = true;
     std::deque<std::pair<Fault, uint32_t>> m_faults;  // fault, frames counted so far
     std::optional<Frame> m_lateReply;
     uint8_t m_lastCommand = 0;

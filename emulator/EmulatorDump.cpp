@@ -37,6 +37,8 @@ std::string EmulatorDumpText(const std::vector<DumpedDevice>& devices) {
         out += "      \"kind\": \"" + std::string(EmulatedKindName(devices[i].kind)) + "\",\n";
         out += "      \"configTransactions\": " + std::to_string(firmware.ConfigTransactions()) +
                ",\n";
+        out += "      \"lightFramesInConfig\": " + std::to_string(firmware.LightFramesInConfig()) +
+               ",\n";
         AppendBytes(out, "memory", firmware.Memory(0, 0xFFFF), false);
         AppendBytes(out, "keyTable", KeyPositionsOf(firmware.KeyTable(), firmware), false);
         AppendBytes(out, "factoryKeyTable", KeyPositionsOf(firmware.FactoryKeyTable(), firmware),

@@ -8,6 +8,7 @@
 //       {
 //         "kind": "mouse",               mouse, keyboard, mousepad or headset
 //         "configTransactions": 3,       completed BeginConfig/EndConfig pairs
+//         "lightFramesInConfig": 0,      light frames received inside them
 //         "memory": [0, 2, ...],         settings memory from address 0
 //         "keyTable": [16, 1, 0, ...],   key assignments, 3 bytes a position
 //         "factoryKeyTable": [...],      factory codes, 3 bytes a position

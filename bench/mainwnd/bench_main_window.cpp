@@ -19,6 +19,7 @@
 #include "audio/CCircleProgressUI.h"
 #include "audio/CMpDevicePowerUI.h"
 #include "bench/mainwnd/WindowRig.h"
+#include "devices/COrmandelKeyboardDevice.h"
 #include "devices/COrmandelMouseDevice.h"
 #include "devices/COrmandelUSBDevice.h"
 #include "emulator/CVirtualDevice.h"
@@ -181,6 +182,51 @@ BENCHMARK(BM_UiStallDuringMacroUpload)
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The longest time the window's event loop did not come round while an
+// emulated keyboard (with a power panel) stops answering right after it was
+// enumerated: through its arrival, the connection 500 ms later and 30 s of
+// previews and power polls. Device waits run on the real clock; the window's
+// timers fire in 5 ms steps of its own clock, as fast as the loop comes round.
+void BM_UiStallDeadDevice(benchmark::State& state) {
+    test::TempDir home;
+    test::ScopedEnv dataHome("XDG_DATA_HOME", home.Path().string());
+    WindowRig rig(
+        "COrmandelKeyboardDevice", [] { return new COrmandelKeyboardDevice; }, true);
+    double worstMs = 0;
+    for (auto _ : state) {
+        auto keyboard = CVirtualDevice::Plug(*rig.backend, EmulatedKind::Keyboard);
+        keyboard->Firmware().SetAnswering(false);
+        auto last = WallClock::now();
+        double gapMs = 0;
+        const auto turn = [&] {
+            const auto now = WallClock::now();
+            gapMs = std::max(gapMs, std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
+        };
+        while (rig.window->VisibleEntryCount() != 1) {
+            rig.host.Pump();
+            turn();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        if (COrmandelUSBDevice* device = rig.window->SelectedDevice()) device->SetPowerPanelMode(1);
+        for (int step = 0; step < 30500 / 5; ++step) {
+            rig.host.AdvanceTime(5);
+            turn();
+        }
+        worstMs = std::max(worstMs, gapMs);
+        state.SetIterationTime(gapMs / 1000.0);
+        state.PauseTiming();
+        keyboard->Unplug();
+        while (rig.window->VisibleEntryCount() != 0) {
+            rig.host.Pump();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        state.ResumeTiming();
+    }
+    state.counters["max_gap_ms"] = worstMs;
+}
+BENCHMARK(BM_UiStallDeadDevice)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 #ifdef WARDEN_PROGRAM
 // CPU time (user + system clock ticks) of process `pid` so far.

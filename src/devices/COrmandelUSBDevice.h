@@ -357,6 +357,9 @@ protected:
 private:
     void RunLightingThread(warden::Event& stop);
     void RunSyncThread(warden::Event& stop);
+    // A notification came: a device whose commands were refused for want
+    // of an answer is used again, and its entry connects it again.
+    void OnDeviceAnswered();
     void HandleNotification(uint32_t code);
     CTabLayoutUI* FindTabLayout(std::string_view name);
     // The effect step and per-zone pass of one lighting pass; returns the

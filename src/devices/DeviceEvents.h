@@ -16,6 +16,10 @@ inline constexpr uint32_t kTimerReserved1 = 1003;    // ReservedOperation1
 inline constexpr uint32_t kTimerReserved2 = 1004;    // ReservedOperation2
 inline constexpr uint32_t kTimerPowerStatus = 1005;  // ReadPowerStatus
 
+// Delay of the connection (timer 1001) after an arrival, or after a device
+// that had stopped answering answers again.
+inline constexpr uint32_t kConnectDelayMs = 500;
+
 // Delay of the settings re-read after a synchronisation request.
 inline constexpr uint32_t kReloadDelayKeyboardMs = 100;
 inline constexpr uint32_t kReloadDelayOtherMs = 500;

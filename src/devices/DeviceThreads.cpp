@@ -185,6 +185,7 @@ void COrmandelUSBDevice::RunSyncThread(warden::Event& stop) {
             if (SleepUnlessStopped(stop, kFailedReadPauseMs)) break;
             continue;
         }
+        OnDeviceAnswered();
         const int code = NotificationEventCode(connection, report, read);
         if (code < 0) {
             Trace("notification report without an event code\n");
@@ -193,6 +194,15 @@ void COrmandelUSBDevice::RunSyncThread(warden::Event& stop) {
         HandleNotification(static_cast<uint32_t>(code));
     }
     TraceText("MS设备同步线程设定退出");
+}
+
+void COrmandelUSBDevice::OnDeviceAnswered() {
+    if (!m_command.MarkAnswered()) return;
+    // Its commands were refused meanwhile, the connection's among them:
+    // connect again, which also sends the profile back.
+    if (IDeviceListEntry* entry = m_listEntry.load()) {
+        entry->StartDeviceTimer(device::kTimerConnect, device::kConnectDelayMs);
+    }
 }
 
 void COrmandelUSBDevice::HandleNotification(uint32_t code) {

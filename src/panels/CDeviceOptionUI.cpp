@@ -21,7 +21,6 @@ namespace {
 constexpr std::string_view kSelectName = "device_select";
 constexpr std::string_view kSynchroName = "synchro_device_select";
 constexpr std::string_view kNameLabel = "device_select_name";
-constexpr uint32_t kConnectDelayMs = 500;
 constexpr uint32_t kPreviewPeriodMs = 5;
 // A preview that showed no change for a second (a static colour, light
 // off) is looked at 20 times a second instead: 200 wake-ups a second cost
@@ -178,7 +177,7 @@ void CDeviceOptionUI::SetDevice(COrmandelUSBDevice* device) {
 void CDeviceOptionUI::StartConnectTimer() {
     if (m_pManager == nullptr) return;
     m_connected = false;
-    m_pManager->SetTimer(this, device::kTimerConnect, kConnectDelayMs);
+    m_pManager->SetTimer(this, device::kTimerConnect, device::kConnectDelayMs);
 }
 
 void CDeviceOptionUI::StopDeviceTimers() {
@@ -256,7 +255,11 @@ void CDeviceOptionUI::OnDeviceTimer(uint32_t id) {
     }
     switch (id) {
         case device::kTimerConnect:
+            // A device that does not answer was waited on once already; its
+            // synchronisation thread starts this timer again when it does.
+            if (m_device->CommandChannel().IsUnresponsive()) break;
             m_device->OnConnected();
+            if (m_device->CommandChannel().IsUnresponsive()) break;
             // A device that was away (unplugged, or the system slept) may
             // have lost or changed its settings: the profile's go back.
             m_device->WriteProfile({});
@@ -287,7 +290,8 @@ void CDeviceOptionUI::OnDeviceTimer(uint32_t id) {
             m_device->ReservedOperation2();
             break;
         case device::kTimerPowerStatus:
-            m_device->ReadPowerStatus();
+            // Skipped while the device does not answer; polled again after.
+            if (!m_device->CommandChannel().IsUnresponsive()) m_device->ReadPowerStatus();
             if (m_device->GetPowerPanelMode() != 0 && m_device->CommandChannel().IsOpen()) {
                 m_pManager->SetTimer(this, device::kTimerPowerStatus, kPowerPeriodMs);
             }

@@ -68,12 +68,30 @@ int CCommandChannel::Connect(const std::string& path) {
         m_open.store(false);
         return 0;
     }
-    m_open.store(true);
+    SetOpen(true);
     return 1;
 }
 
+void CCommandChannel::SetOpen(bool open) {
+    m_transaction.store(false);
+    if (open) m_unresponsive.store(false);
+    m_open.store(open);
+}
+
+bool CCommandChannel::MarkAnswered() {
+    if (!m_unresponsive.exchange(false)) return false;
+    Trace("device answers again: its commands go out again\n");
+    return true;
+}
+
+void CCommandChannel::MarkUnresponsive(uint8_t command) {
+    if (m_unresponsive.exchange(true)) return;
+    Trace("no reply to command %02x: the device's commands fail at once until it answers\n",
+          command);
+}
+
 void CCommandChannel::Disconnect() {
-    m_open.store(false);
+    SetOpen(false);
     // Not under the I/O lock: closing aborts a transfer that waits for an
     // unplugged device instead of queueing behind it.
     m_connection.Close();
@@ -97,7 +115,7 @@ int CCommandChannel::Exchange(std::span<const uint8_t> request, std::span<uint8_
                               uint32_t* bytesOut) {
     BusyScope busy(m_busy);
     if (bytesOut) *bytesOut = 0;
-    if (!m_open.load()) return kResultNoReply;
+    if (!m_open.load() || m_unresponsive.load()) return kResultNoReply;
 
     Frame frame = FrameFromBytes(request);
     const uint8_t command = frame[kFrameCommandByte];
@@ -111,16 +129,20 @@ int CCommandChannel::Exchange(std::span<const uint8_t> request, std::span<uint8_
         // Held from the request to its reply so that no other frame's reply
         // can be taken for this one.
         ScopedLock lock(m_ioLock);
+        // Another thread's request may have gone unanswered while this one
+        // waited for the lock.
+        if (m_unresponsive.load()) return kResultNoReply;
         DiscardStaleReplies();
         if (m_connection.WriteReport(frame.data(), kFrameSize, timeout, nullptr) <= 0) {
             return kResultWriteFailed;
         }
         result = m_connection.ReadReport(answer.data(), kFrameSize, timeout, &count);
-        if (answer[kFrameCommandByte] != command) {
+        if (result == kResultOk && answer[kFrameCommandByte] != command) {
             // A late reply to an earlier request: skip it once.
             answer.fill(0);
             result = m_connection.ReadReport(answer.data(), kFrameSize, timeout, &count);
         }
+        if (result != kResultOk && m_connection.LastReadTimedOut()) MarkUnresponsive(command);
         result = WholeReply(result, count);
     }
     std::copy_n(answer.begin(), std::min(reply.size(), kFrameSize), reply.begin());
@@ -145,15 +167,24 @@ void CCommandChannel::DiscardStaleReplies() {
 int CCommandChannel::ExchangeLight(std::span<const uint8_t> request, std::span<uint8_t> reply,
                                    uint32_t* bytesOut) {
     if (bytesOut) *bytesOut = 0;
-    if (!m_open.load()) return kResultNoReply;
-    Frame frame = FrameFromBytes(request);
+    if (!m_open.load() || m_unresponsive.load()) return kResultNoReply;
+    const Frame frame = FrameFromBytes(request);
+    ScopedLock lock(m_ioLock);
+    return ExchangeLightLocked(frame, reply, bytesOut);
+}
+
+int CCommandChannel::ExchangeLightLocked(const Frame& frame, std::span<uint8_t> reply,
+                                         uint32_t* bytesOut) {
+    if (m_unresponsive.load()) return kResultNoReply;
     Frame answer{};
     uint32_t count = 0;
-    ScopedLock lock(m_ioLock);
     if (m_connection.WriteReport(frame.data(), kFrameSize, kLightTimeoutMs, nullptr) <= 0) {
         return kResultWriteFailed;
     }
     const int read = m_connection.ReadReport(answer.data(), kFrameSize, kLightTimeoutMs, &count);
+    if (read != kResultOk && m_connection.LastReadTimedOut()) {
+        MarkUnresponsive(frame[kFrameCommandByte]);
+    }
     const int result = WholeReply(read, count);
     std::copy_n(answer.begin(), std::min(reply.size(), kFrameSize), reply.begin());
     if (bytesOut) *bytesOut = count;
@@ -212,12 +243,26 @@ int CCommandChannel::RunSimple(uint8_t command) {
 }
 
 int CCommandChannel::BeginConfig() {
-    return RunSimple(kCmdBeginConfig);
+    // Open before the request goes out: a light frame waiting for the I/O
+    // lock then finds it open and stays out of the transaction.
+    m_transaction.store(true);
+    const int result = RunSimple(kCmdBeginConfig);
+    // Nobody ends a transaction that did not begin.
+    if (result != kResultOk) m_transaction.store(false);
+    return result;
 }
 
 int CCommandChannel::EndConfig() {
+    // Refused at once, pause included, when nothing would be sent.
+    if (!m_open.load() || m_unresponsive.load()) {
+        m_transaction.store(false);
+        return kResultNoReply;
+    }
+    // The pause belongs to the transaction: the device is still storing.
     Sleep(kEndConfigPauseMs);
-    return RunSimple(kCmdEndConfig);
+    const int result = RunSimple(kCmdEndConfig);
+    m_transaction.store(false);
+    return result;
 }
 
 int CCommandChannel::ReadInfo(DeviceInfoBlock& info) {
@@ -309,16 +354,23 @@ int CCommandChannel::StreamLight(std::span<const uint8_t> data, size_t* droppedC
         // Nothing is streamed to a wireless device, so there is nothing to
         // report as dropped either.
         if (m_wireless.load()) continue;
-        if (IsBusy()) {
+        Frame reply{};
+        int result = kResultOk;
+        bool dropped = IsBusy();
+        if (!dropped) {
+            ScopedLock lightingLock(m_lightingLock);
+            if (!m_open.load() || m_unresponsive.load()) return kResultNoReply;
+            ScopedLock ioLock(m_ioLock);
+            // Looked at under the I/O lock: BeginConfig opens the
+            // transaction before it takes the lock, so a chunk never lands
+            // between its request and EndConfig's.
+            dropped = m_transaction.load();
+            if (!dropped) result = ExchangeLightLocked(request, reply, nullptr);
+        }
+        if (dropped) {
             Trace("放弃灯光数据\n");
             if (droppedChunks) ++*droppedChunks;
             continue;
-        }
-        Frame reply{};
-        int result;
-        {
-            ScopedLock lock(m_lightingLock);
-            result = ExchangeLight(request, reply);
         }
         if (result != kResultOk) return result;
         if (const int status = StatusResult(reply[kFrameStatusByte]); status != kResultOk) {

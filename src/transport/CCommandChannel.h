@@ -49,7 +49,9 @@ public:
     void Disconnect();
 
     bool IsOpen() const { return m_open.load(); }
-    void SetOpen(bool open) { m_open.store(open); }
+    // Opening (true) also gives the device a fresh start: it counts as
+    // answering and no transaction is open.
+    void SetOpen(bool open);
     bool IsWireless() const { return m_wireless.load(); }
     // Wireless: 5000 ms time-outs and no lighting stream.
     void SetWireless(bool wireless) { m_wireless.store(wireless); }
@@ -58,6 +60,22 @@ public:
     void SetSyncLightingMark(bool mark) { m_syncLightingMark.store(mark); }
     // True while an Exchange runs on any thread.
     bool IsBusy() const { return m_busy.load() > 0; }
+    // True from BeginConfig until EndConfig returned, its pause included
+    // (also when BeginConfig's reply is awaited). No light frame goes out
+    // meanwhile. Ends too when BeginConfig fails or the channel closes or
+    // opens.
+    bool InTransaction() const { return m_transaction.load(); }
+
+    // --- Responsiveness ----------------------------------------------------
+    // True once a request got no reply within its time-out: so
+    // that no thread waits on a dead device twice, every further command and
+    // light frame then fails at once with 0, sending nothing, until
+    // MarkAnswered or the channel is opened again. Traced once when it
+    // begins.
+    bool IsUnresponsive() const { return m_unresponsive.load(); }
+    // The device showed that it answers again (on another interface): its
+    // commands go out again. Returns true when the channel was unresponsive.
+    bool MarkAnswered();
 
     uint16_t TableSize() const { return m_tableSize.load(); }
     // Stores n and returns 1 when n <= 512; otherwise returns 0 and keeps the
@@ -83,9 +101,10 @@ public:
     // other than 0 gives -201 with nothing sent.
     int WriteKeyTable(std::span<const uint8_t> data, int index);
     // Lighting frames: chunks are dropped (counted as sent) while an
-    // Exchange runs or in wireless mode; `droppedChunks`, when given,
-    // receives how many were dropped while an Exchange ran, so that the
-    // caller can send the frame again.
+    // Exchange runs, while a transaction is open or in wireless mode;
+    // `droppedChunks`, when given, receives how many were dropped for an
+    // Exchange or a transaction, so that the caller can send the frame
+    // again.
     int StreamLight(std::span<const uint8_t> data, size_t* droppedChunks = nullptr);
     int WriteMacroImage(std::span<const uint8_t> data);
     // Always 56-byte chunks, whatever the chunk size.
@@ -100,10 +119,11 @@ public:
 
     // --- Lower operations ------------------------------------------------
     // One traced request and its reply, re-reading once when the reply's
-    // command byte answers another request. Replies queued before the
-    // request are discarded first. Returns 1 when the (last) read
-    // succeeded, 0 when closed or no whole 64-byte reply came, -1 when the
-    // write failed. `reply` receives up to its size of the reply;
+    // command byte answers another request (never after a read that timed
+    // out or failed: there was nothing to compare). Replies queued before
+    // the request are discarded first. Returns 1 when the (last) read
+    // succeeded, 0 when closed, unresponsive or no whole 64-byte reply
+    // came, -1 when the write failed. `reply` receives up to its size of the reply;
     // `bytesOut` the read count.
     int Exchange(std::span<const uint8_t> request, std::span<uint8_t> reply,
                  uint32_t* bytesOut = nullptr);
@@ -135,6 +155,10 @@ private:
     bool CanTransfer(size_t address, size_t length) const;
     // Reads and traces every reply queued before a request; I/O lock held.
     void DiscardStaleReplies();
+    // The write and read of ExchangeLight; I/O lock held.
+    int ExchangeLightLocked(const Frame& frame, std::span<uint8_t> reply, uint32_t* bytesOut);
+    // A request went unanswered: traced when the channel was answering.
+    void MarkUnresponsive(uint8_t command);
     uint32_t TimeoutMs() const;
 
     CHidConnection m_connection;
@@ -144,6 +168,8 @@ private:
     std::atomic<uint16_t> m_tableSize{kMaxTableSize};
     std::atomic<int> m_busy{0};
     std::atomic<bool> m_open{false};
+    std::atomic<bool> m_unresponsive{false};
+    std::atomic<bool> m_transaction{false};
     std::atomic<bool> m_syncLightingMark{false};
     std::atomic<bool> m_wireless{false};
     std::atomic<uint8_t> m_chunkSize{static_cast<uint8_t>(kFramePayloadSize)};

@@ -174,15 +174,17 @@ int CHidConnection::ReadReport(uint8_t* buffer, uint32_t length, uint32_t timeou
     int result = 0;
     const bool usable = device != nullptr && m_openForRead != 0 && buffer != nullptr &&
                         length >= device->PreparsedData()->Caps().inputReportByteLength;
+    HidTransferResult transfer = HidTransferResult::Failed;
     // A pending abort ends the transfer at once, as the wait would.
     if (usable && !m_abort.TryConsume()) {
         size_t transferred = 0;
-        if (device->Read(std::span(buffer, length), timeoutMs, m_abort, transferred) ==
-            HidTransferResult::Completed) {
+        transfer = device->Read(std::span(buffer, length), timeoutMs, m_abort, transferred);
+        if (transfer == HidTransferResult::Completed) {
             result = 1;
             if (bytesOut != nullptr) *bytesOut = static_cast<uint32_t>(transferred);
         }
     }
+    m_lastReadTimedOut.store(transfer == HidTransferResult::TimedOut);
     device.reset();
     EndTransfer(m_readInProgress);
     return result;

@@ -88,6 +88,9 @@ public:
     bool SetOutputReport(const uint8_t* report, uint32_t length);
     // Sets the abort event: ends one waiting transfer, or the next one.
     void Abort();
+    // True when the last ReadReport ended because its time-out passed (not
+    // aborted, failed or closed): the device was there and did not answer.
+    bool LastReadTimedOut() const { return m_lastReadTimedOut.load(); }
     // True while ReadReport / WriteReport runs.
     bool ReadInProgress() const { return m_readInProgress.load() != 0; }
     bool WriteInProgress() const { return m_writeInProgress.load() != 0; }
@@ -147,6 +150,7 @@ private:
     int m_collectionNumber = 0;
     HidAbortEvent m_abort;
     std::atomic<int> m_readInProgress{0};
+    std::atomic<bool> m_lastReadTimedOut{false};
     std::atomic<int> m_writeInProgress{0};
     // Guards the handle against Open/Close from another thread while a
     // transfer runs; transfers hold a reference, Close waits for them.

@@ -24,13 +24,9 @@ protected:
     std::unique_ptr<CVirtualDevice> Plug(EmulatedKind kind) {
         return CVirtualDevice::Plug(*m_backend, kind);
     }
-    // Frames of `command` the device received since the last Clear.
+    // Frames of `command` the device received.
     static size_t FramesOf(CEmulatedFirmware& firmware, uint8_t command) {
-        size_t count = 0;
-        for (const Frame& frame : firmware.ReceivedFrames()) {
-            if (frame[kFrameCommandByte] == command) ++count;
-        }
-        return count;
+        return firmware.FrameCountOf(command);
     }
 
     TempDir m_userData;

@@ -44,6 +44,13 @@ inline FirmwareConfig PermutedKeyboard(const std::vector<uint8_t>& order = {}) {
 
 class KeyboardFixture : public ::testing::Test {
 protected:
+    void TearDown() override {
+        // Whatever a test wrote beside the stream, no light frame landed
+        // inside a configuration transaction.
+        if (m_keyboard) {
+            EXPECT_EQ(Firmware().LightFramesInConfig(), 0u);
+        }
+    }
     void Plug(FirmwareConfig config = PermutedKeyboard()) {
         m_keyboard = CVirtualDevice::Plug(*m_backend, EmulatedKind::Keyboard, std::move(config));
         ASSERT_NE(m_keyboard, nullptr);

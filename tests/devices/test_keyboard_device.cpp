@@ -237,6 +237,24 @@ TEST_F(KeyboardFixture, KeyEventFloodKeepsTheNewest) {
     EXPECT_NE(m_device->Effects().Intensity(99), 0);
 }
 
+TEST_F(KeyboardFixture, AWaveStreamsOnBesideSettingsAndKeyWrites) {
+    Connect();
+    m_device->OnConnected();
+    m_device->SetLightInfo(Word1(0, 4, 4), kStaticRed, 0);  // a frame every 14 ms
+    ASSERT_TRUE(Eventually([&] { return Firmware().LightFrameCount() > 2; }));
+    const std::vector<KeyAssignmentRecord> keys = m_device->GetKeyAssignments();
+    const size_t frames = Firmware().LightFrameCount();
+    const size_t transactions = Firmware().ConfigTransactions();
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_EQ(m_device->Send(0, 0, 1, 0, 0), 1);
+        ASSERT_EQ(m_device->SendKeyAssignments(0, keys), 1);
+    }
+    EXPECT_GE(Firmware().ConfigTransactions(), transactions + 40);
+    EXPECT_TRUE(Eventually([&] { return Firmware().LightFrameCount() > frames; }))
+        << "the stream goes on between the transactions";
+    EXPECT_EQ(Firmware().LightFramesInConfig(), 0u);
+}
+
 TEST_F(KeyboardFixture, StaticEffectStreamsOncePerRefreshAndWaveOncePerStep) {
     Connect();
     ASSERT_EQ(m_device->ReadKeyLayout(), 1);

@@ -233,8 +233,15 @@ TEST_P(MouseSendFault, LeavesProfileAndMouseWhole) {
         EXPECT_EQ(Block(), before);
     }
     if (c.kind == FaultKind::Unplug) return;
-    EXPECT_FALSE(Firmware().InConfig());
+    if (c.kind == FaultKind::NoReply) {
+        // Nothing more went out, EndConfig included, until it answers again.
+        EXPECT_TRUE(m_device->CommandChannel().IsUnresponsive());
+        m_device->CommandChannel().MarkAnswered();
+    } else {
+        EXPECT_FALSE(Firmware().InConfig());
+    }
     EXPECT_EQ(m_device->Send(0, 0, 1, 0, 0), 1) << "the next write goes through";
+    EXPECT_FALSE(Firmware().InConfig());
     EXPECT_EQ(Block()[14], 2);
 }
 

@@ -98,7 +98,7 @@ TEST_P(MousePadSendFault, ReportsTheFailureAndClosesTheTransaction) {
     EXPECT_EQ(test::RunPastTimeouts(m_clock, [&] { return m_device.Send(0, 0, 1, 0, 0); }),
               c.result);
     EXPECT_EQ(FramesOf(Firmware(), kCmdEndConfig) > 0, c.endConfigReceived);
-    if (c.command != kCmdEndConfig && c.kind != FaultKind::Unplug) {
+    if (c.endConfigReceived && c.command != kCmdEndConfig) {
         EXPECT_FALSE(Firmware().InConfig()) << "the transaction was closed";
     }
     if (c.blockUnchanged) {
@@ -111,7 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SendFault{"BeginRefused", FaultKind::StatusFF, kCmdBeginConfig, -102, true, true},
         SendFault{"WriteRefused", FaultKind::StatusFE, kCmdWriteMemory, -103, true, true},
-        SendFault{"WriteUnanswered", FaultKind::NoReply, kCmdWriteMemory, 0, true, false},
+        // Unanswered: nothing more goes to the device, EndConfig included,
+        // until it answers again.
+        SendFault{"WriteUnanswered", FaultKind::NoReply, kCmdWriteMemory, 0, false, false},
         SendFault{"EndRefused", FaultKind::StatusFF, kCmdEndConfig, -102, true, false},
         SendFault{"UnplugAtBegin", FaultKind::Unplug, kCmdBeginConfig, 0, false, true},
         SendFault{"UnplugAtWrite", FaultKind::Unplug, kCmdWriteMemory, 0, false, true}),

@@ -170,6 +170,46 @@ TEST(EmulatedFirmware, ConfigTransactionsAreCounted) {
     EXPECT_EQ(firmware.ConfigTransactions(), 1u);
 }
 
+TEST(EmulatedFirmware, LightFramesInsideATransactionAreCounted) {
+    CEmulatedFirmware firmware(KeyboardFirmware());
+    OnlyReply(firmware, Request(kCmdStreamLight, 3, 0, {1, 2, 3}));
+    OnlyReply(firmware, Request(kCmdBeginConfig, 0, 0));
+    OnlyReply(firmware, Request(kCmdStreamLight, 3, 0, {1, 2, 3}));
+    OnlyReply(firmware, Request(kCmdStreamLight, 3, 3, {1, 2, 3}));
+    OnlyReply(firmware, Request(kCmdEndConfig, 0, 0));
+    OnlyReply(firmware, Request(kCmdStreamLight, 3, 0, {1, 2, 3}));
+    EXPECT_EQ(firmware.LightFramesInConfig(), 2u);
+}
+
+TEST(EmulatedFirmware, TheFrameLogKeepsTheRecentFramesAndCountsThemAll) {
+    CEmulatedFirmware firmware(MouseFirmware());
+    const size_t total = CFrameLog::kCapacity + 10;
+    for (size_t i = 0; i < total; ++i) {
+        const uint8_t command = i % 2 == 0 ? kCmdReadStatus : kCmdLinkState;
+        firmware.HandleFrame(Request(command, 0, static_cast<uint16_t>(i)));
+    }
+    EXPECT_EQ(firmware.FrameCount(), total);
+    EXPECT_EQ(firmware.FrameCountOf(kCmdReadStatus), total / 2);
+    const std::vector<Frame> kept = firmware.ReceivedFrames();
+    ASSERT_EQ(kept.size(), CFrameLog::kCapacity);
+    EXPECT_EQ(kept.front()[kFrameOffsetLowByte], 10) << "the oldest ten are gone";
+    const std::vector<Frame> last = firmware.FramesSince(total - 2);
+    ASSERT_EQ(last.size(), 2u);
+    EXPECT_EQ(last[1][kFrameOffsetLowByte], static_cast<uint8_t>(total - 1));
+    EXPECT_EQ(firmware.FramesSince(0).size(), CFrameLog::kCapacity) << "only what is kept";
+}
+
+TEST(EmulatedFirmware, ADeviceThatStopsAnsweringTakesFramesUntilToldOtherwise) {
+    CEmulatedFirmware firmware(MouseFirmware());
+    firmware.SetAnswering(false);
+    EXPECT_TRUE(firmware.HandleFrame(Request(kCmdWriteMemory, 1, 0x200, {5})).reports.empty());
+    EXPECT_EQ(firmware.Memory(0x200, 1)[0], 0) << "a hung device carries nothing out";
+    EXPECT_EQ(firmware.FrameCount(), 1u);
+    firmware.SetAnswering(true);
+    OnlyReply(firmware, Request(kCmdWriteMemory, 1, 0x200, {5}));
+    EXPECT_EQ(firmware.Memory(0x200, 1)[0], 5);
+}
+
 TEST(EmulatedFirmware, StatusFaultFiresOnTheChosenFrameOfACommandOnly) {
     CEmulatedFirmware firmware(MouseFirmware());
     firmware.InjectFault(MakeFault(FaultKind::StatusFE, kCmdWriteMacroImage, 2));

@@ -72,6 +72,7 @@ TEST(EmulatorDump, IsRewrittenAfterEachCompletedWrite) {
     channel.EndConfig();
     const Json::Value root = readDump();
     EXPECT_EQ(root["devices"][0]["configTransactions"].asInt(), 1);
+    EXPECT_EQ(root["devices"][0]["lightFramesInConfig"].asInt(), 0);
     EXPECT_EQ(root["devices"][0]["memory"][17].asInt(), 48);
     channel.Disconnect();
     StopEmulation();

@@ -30,13 +30,7 @@ protected:
     void SetUp() override { Plug(32); }
 
     CEmulatedFirmware& Firmware() { return m_device->Firmware(); }
-    size_t FramesOf(uint8_t command) {
-        size_t count = 0;
-        for (const Frame& frame : Firmware().ReceivedFrames()) {
-            count += frame[kFrameCommandByte] == command;
-        }
-        return count;
-    }
+    size_t FramesOf(uint8_t command) { return Firmware().FrameCountOf(command); }
     // `macros` saved as macro files of a fresh list.
     void SaveMacros(const std::vector<MacroRecord>& macros) {
         for (size_t i = 0; i < macros.size(); ++i) {
@@ -167,8 +161,8 @@ TEST_F(ImageUpload, ImageNotAnsweredFailsAfterOneTimeOut) {
     EXPECT_EQ(
         test::RunPastTimeouts(m_clock, [&] { return WriteMacros(m_channel, m_info, Folder()); }),
         kUploadFailed);
-    EXPECT_EQ(FramesOf(kCmdEndConfig), 1u);
-    EXPECT_GE(m_clock.TickCount() - start, kWiredTimeoutMs) << "a reply wait ran out";
+    EXPECT_EQ(m_clock.TickCount() - start, kWiredTimeoutMs) << "one reply wait ran out, once";
+    EXPECT_EQ(FramesOf(kCmdEndConfig), 0u) << "nothing more goes to a device that does not answer";
 }
 
 TEST_F(ImageUpload, WirelessLinkDownSendsNothing) {

@@ -71,10 +71,10 @@ TEST_F(DpiJourneyTest, EditedDpiEndsInTheMouseInsideOneWholeTransaction) {
     EXPECT_EQ(Block().at(kStage2Byte), kCodeOf5200);
     EXPECT_EQ(ProfileCodeOfStage2(), kCodeOf5200);
     // The frames of the edit: begin, the block's writes, end.
-    const std::vector<Frame> frames = Firmware().ReceivedFrames();
-    ASSERT_GE(frames.size(), framesBefore + 3);
-    EXPECT_EQ(frames[framesBefore][kFrameCommandByte], kCmdBeginConfig);
-    for (size_t i = framesBefore + 1; i + 1 < frames.size(); ++i)
+    const std::vector<Frame> frames = Firmware().FramesSince(framesBefore);
+    ASSERT_GE(frames.size(), 3u);
+    EXPECT_EQ(frames.front()[kFrameCommandByte], kCmdBeginConfig);
+    for (size_t i = 1; i + 1 < frames.size(); ++i)
         EXPECT_EQ(frames[i][kFrameCommandByte], kCmdWriteMemory) << i;
     EXPECT_EQ(frames.back()[kFrameCommandByte], kCmdEndConfig);
 }

@@ -33,6 +33,11 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return !keyboard->Profile().GetProfilePath().empty(); }));
         ASSERT_TRUE(LongWritesSettled());
     }
+    void TearDown() override {
+        // The keyboard streamed its effect while the page wrote settings.
+        EXPECT_EQ(firmware->LightFramesInConfig(), 0u);
+        MainWindowFixture::TearDown();
+    }
     CControlUI* OnPage(const std::string& name) {
         return m_window->GetPaintManager().FindSubControlByName(keyboard, name);
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <atomic>
 #include <numeric>
 #include <thread>
 
@@ -211,16 +213,67 @@ TEST_F(CommandChannel, UnplugInTheMiddleOfATransfer) {
     EXPECT_EQ(m_channel.BeginConfig(), kResultWriteFailed);
 }
 
-TEST_F(CommandChannel, LateReplyTimesOutThenIsSkipped) {
+TEST_F(CommandChannel, AnUnansweredCommandCostsOneTimeOutThenCommandsFailAtOnce) {
+    TraceCapture capture;
     Firmware().InjectFault(MakeFault(FaultKind::LateReply, kCmdBeginConfig));
     const uint32_t start = m_clock.TickCount();
     EXPECT_EQ(test::RunPastTimeouts(m_clock, [&] { return m_channel.BeginConfig(); }),
               kResultNoReply);
-    // The reply wait, and the second one for a late reply, each ran out.
-    EXPECT_EQ(m_clock.TickCount() - start, 2 * kWiredTimeoutMs);
+    EXPECT_EQ(m_clock.TickCount() - start, kWiredTimeoutMs) << "no second read after a time-out";
+    EXPECT_TRUE(m_channel.IsUnresponsive());
+    EXPECT_FALSE(m_channel.InTransaction());
+
+    // Refused on this thread, without a frame and without waiting: a wait
+    // would block for good, since nothing moves the clock here.
+    const size_t frames = Firmware().FrameCount();
     DeviceInfoBlock info;
+    EXPECT_EQ(m_channel.ReadInfo(info), kResultNoReply);
+    EXPECT_EQ(m_channel.WriteMemory(Pattern(10, 0), 0), kResultNoReply);
+    EXPECT_EQ(m_channel.StreamLight(Pattern(30, 0)), kResultNoReply);
+    EXPECT_EQ(Firmware().FrameCount(), frames);
+    EXPECT_EQ(capture.Count("no reply to command 01"), 1u) << "traced once";
+
+    // It answered (on its notification interface): used again, and the late
+    // reply is not taken for the next answer.
+    EXPECT_TRUE(m_channel.MarkAnswered());
+    EXPECT_FALSE(m_channel.MarkAnswered());
     EXPECT_EQ(m_channel.ReadInfo(info), 1);
     EXPECT_EQ(info.KeyPositions(), 126);
+}
+
+TEST_F(CommandChannel, TwoThreadsWaitingOnADeadDeviceShareOneTimeOut) {
+    Firmware().SetAnswering(false);
+    const uint32_t start = m_clock.TickCount();
+    int other = 99;
+    const int own = test::RunPastTimeouts(m_clock, [&] {
+        std::thread second([&] { other = m_channel.IsLinkUp() ? 1 : 0; });
+        const int result = m_channel.BeginConfig();
+        second.join();
+        return result;
+    });
+    EXPECT_EQ(own, kResultNoReply);
+    EXPECT_EQ(other, 0);
+    EXPECT_EQ(m_clock.TickCount() - start, kWiredTimeoutMs);
+    EXPECT_EQ(Firmware().FrameCount(), 1u) << "the second request never went out";
+}
+
+TEST_F(CommandChannel, OpeningAgainGivesAnUnresponsiveDeviceAFreshStart) {
+    Firmware().SetAnswering(false);
+    std::array<uint8_t, 6> status{};
+    EXPECT_EQ(test::RunPastTimeouts(m_clock, [&] { return m_channel.ReadStatus(status, 0); }),
+              kResultNoReply);
+    ASSERT_TRUE(m_channel.IsUnresponsive());
+    Firmware().SetAnswering(true);
+    m_channel.Disconnect();
+    ASSERT_EQ(m_channel.Connect(m_device->CommandPath()), 1);
+    EXPECT_FALSE(m_channel.IsUnresponsive());
+    EXPECT_EQ(m_channel.ReadStatus(status, 0), 1);
+}
+
+TEST_F(CommandChannel, ADeviceThatLeftIsNotUnresponsive) {
+    Firmware().InjectFault(MakeFault(FaultKind::Unplug, kCmdBeginConfig));
+    EXPECT_EQ(m_channel.BeginConfig(), kResultNoReply);
+    EXPECT_FALSE(m_channel.IsUnresponsive()) << "its read failed at once: nothing waited";
 }
 
 TEST_F(CommandChannel, UnsealedRequestIsAnsweredWithStatusFF) {
@@ -317,6 +370,51 @@ TEST_F(CommandChannel, StreamLightDropsSilentlyInWirelessMode) {
     EXPECT_EQ(m_channel.StreamLight(Pattern(378, 0)), 1);
     EXPECT_EQ(capture.Count("放弃灯光数据"), 0u);
     EXPECT_EQ(Firmware().FrameCount(), 0u);
+}
+
+TEST_F(CommandChannel, LightFramesStayOutOfATransactionAndItsPause) {
+    EXPECT_FALSE(m_channel.InTransaction());
+    ASSERT_EQ(m_channel.BeginConfig(), 1);
+    EXPECT_TRUE(m_channel.InTransaction());
+    size_t dropped = 0;
+    EXPECT_EQ(m_channel.StreamLight(Pattern(168, 0), &dropped), 1);
+    EXPECT_EQ(dropped, 3u) << "the caller sends the frame again after the transaction";
+    ASSERT_EQ(m_channel.EndConfig(), 1);
+    EXPECT_FALSE(m_channel.InTransaction());
+    EXPECT_EQ(m_channel.StreamLight(Pattern(168, 0), &dropped), 1);
+    EXPECT_EQ(dropped, 0u);
+    EXPECT_EQ(FramesOf(kCmdStreamLight).size(), 3u);
+    EXPECT_EQ(Firmware().LightFramesInConfig(), 0u);
+}
+
+TEST_F(CommandChannel, ARefusedBeginConfigOpensNoTransaction) {
+    Firmware().InjectFault(MakeFault(FaultKind::StatusFF, kCmdBeginConfig));
+    EXPECT_EQ(m_channel.BeginConfig(), kResultStatusFF);
+    EXPECT_FALSE(m_channel.InTransaction());
+}
+
+TEST_F(CommandChannel, NoLightFrameLandsInsideTransactionsRunBesideAStream) {
+    std::atomic<bool> done{false};
+    std::atomic<int> attempts{0};
+    std::thread lighting([&] {
+        while (!done.load()) {
+            m_channel.StreamLight(Pattern(378, 0));
+            attempts.fetch_add(1);
+        }
+    });
+    while (Firmware().FrameCountOf(kCmdStreamLight) == 0) std::this_thread::yield();
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_EQ(m_channel.BeginConfig(), 1);
+        // The stream gets its chance inside every transaction.
+        const int before = attempts.load();
+        while (attempts.load() < before + 2) std::this_thread::yield();
+        ASSERT_EQ(m_channel.WriteMemory(Pattern(85, static_cast<uint8_t>(i)), 0), 1);
+        ASSERT_EQ(m_channel.EndConfig(), 1);
+    }
+    done.store(true);
+    lighting.join();
+    EXPECT_EQ(Firmware().ConfigTransactions(), 100u);
+    EXPECT_EQ(Firmware().LightFramesInConfig(), 0u);
 }
 
 TEST_F(CommandChannel, StreamLightDropsWhileAnotherThreadExchanges) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <deque>
+#include <optional>
 
 #include "platform/Trace.h"
 #include "platform/hid/HidDescriptorParser.h"
@@ -89,20 +90,31 @@ public:
     HidTransferResult Read(std::span<uint8_t> buffer, uint32_t timeoutMs, HidAbortEvent& abort,
                            size_t& transferred) override {
         transferred = 0;
-        HidWait wait(timeoutMs);
+        // A pending abort wins over a queued report, as in the wait.
+        if (abort.TryConsume()) return HidTransferResult::Aborted;
+        // Started only when nothing is queued: a report that is already
+        // there (the emulator answers on the writer's thread) costs no
+        // system call.
+        std::optional<HidWait> wait;
+        std::unique_lock lock(m_lock);
         for (;;) {
-            const HidWaitResult woke = wait.Wait(m_wakeFd, POLLIN, abort, -1);
-            if (woke != HidWaitResult::Ready) return TransferResultOf(woke);
-            std::lock_guard lock(m_lock);
             if (m_dead) return HidTransferResult::Failed;
-            if (m_queue.empty()) {
-                DrainFd(m_wakeFd);
+            if (!m_queue.empty()) {
+                transferred = m_data->ShapeInputReport(m_queue.front(), buffer);
+                m_queue.pop_front();
+                if (m_queue.empty()) ClearWakeLocked();
+                if (transferred > 0) return HidTransferResult::Completed;
                 continue;
             }
-            transferred = m_data->ShapeInputReport(m_queue.front(), buffer);
-            m_queue.pop_front();
-            if (m_queue.empty()) DrainFd(m_wakeFd);
-            if (transferred > 0) return HidTransferResult::Completed;
+            ClearWakeLocked();
+            if (timeoutMs == 0) return HidTransferResult::TimedOut;
+            if (!wait) wait.emplace(timeoutMs);
+            ++m_waiters;
+            lock.unlock();
+            const HidWaitResult woke = wait->Wait(m_wakeFd, POLLIN, abort, -1);
+            lock.lock();
+            --m_waiters;
+            if (woke != HidWaitResult::Ready) return TransferResultOf(woke);
         }
     }
 
@@ -124,10 +136,8 @@ public:
 
     void Cancel() override {
         std::lock_guard lock(m_lock);
-        if (!m_dead) {
-            m_dead = true;
-            if (m_queue.empty()) SignalFd(m_wakeFd);
-        }
+        m_dead = true;
+        SignalWakeLocked();
     }
 
     // Queues a copy when this handle's collection owns the report.
@@ -140,7 +150,7 @@ public:
             return false;
         }
         m_queue.emplace_back(report.begin(), report.end());
-        if (m_queue.size() == 1) SignalFd(m_wakeFd);
+        if (m_waiters > 0) SignalWakeLocked();
         return true;
     }
 
@@ -149,13 +159,27 @@ private:
         std::lock_guard lock(m_lock);
         return m_dead;
     }
+    // The wake-up descriptor is written only for a reader that waits in
+    // poll(), and read back only when it was written.
+    void SignalWakeLocked() {
+        if (m_signalled) return;
+        SignalFd(m_wakeFd);
+        m_signalled = true;
+    }
+    void ClearWakeLocked() {
+        if (!m_signalled || m_dead) return;
+        DrainFd(m_wakeFd);
+        m_signalled = false;
+    }
 
     const std::shared_ptr<Interface> m_iface;
     const std::shared_ptr<const HidPreparsedData> m_data;
     const std::unique_ptr<HidShareTable::Lease> m_lease;
-    const int m_wakeFd;  // readable while reports are queued or the handle is dead
+    const int m_wakeFd;  // readable once a report came for a waiting reader, or dead
     std::mutex m_lock;
     std::deque<std::vector<uint8_t>> m_queue;
+    int m_waiters = 0;  // readers blocked in poll()
+    bool m_signalled = false;
     bool m_dead = false;
 };
 

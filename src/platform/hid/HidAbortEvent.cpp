@@ -19,6 +19,8 @@ HidAbortEvent::~HidAbortEvent() {
 }
 
 void HidAbortEvent::Set() {
+    // The flag before the wake-up: a poll that wakes always finds it.
+    m_pending.store(true);
     if (m_fd < 0) return;
     const uint64_t one = 1;
     if (write(m_fd, &one, sizeof one) != sizeof one) {
@@ -27,8 +29,17 @@ void HidAbortEvent::Set() {
 }
 
 bool HidAbortEvent::TryConsume() {
+    // The common case, nothing pending, costs one load. A wake-up left in
+    // the descriptor is cleared by the next poll that sees it.
+    return m_pending.load() && m_pending.exchange(false);
+}
+
+bool HidAbortEvent::ConsumeWake() {
     uint64_t count = 0;
-    return m_fd >= 0 && read(m_fd, &count, sizeof count) == sizeof count && count > 0;
+    if (m_fd >= 0 && read(m_fd, &count, sizeof count) < 0 && errno != EAGAIN) {
+        Trace("HID abort event could not be cleared (errno %d)\n", errno);
+    }
+    return TryConsume();
 }
 
 }  // namespace warden

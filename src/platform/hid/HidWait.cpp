@@ -15,7 +15,7 @@ class HidWait::ClockWake : public ClockWaiter {
 public:
     void ClockMoved() override { m_moved.Set(); }
     int Fd() const { return m_moved.Fd(); }
-    void Consume() { m_moved.TryConsume(); }
+    void Consume() { m_moved.ConsumeWake(); }
 
 private:
     HidAbortEvent m_moved;
@@ -54,7 +54,7 @@ HidWaitResult HidWait::Wait(int fd, short events, HidAbortEvent& abort, int canc
         }
         if ((fds[3].revents & POLLIN) != 0) m_clockWake->Consume();
         // Another transfer may have consumed the abort first: keep waiting.
-        if ((fds[0].revents & POLLIN) != 0 && abort.TryConsume()) return HidWaitResult::Aborted;
+        if ((fds[0].revents & POLLIN) != 0 && abort.ConsumeWake()) return HidWaitResult::Aborted;
         if (fds[1].revents != 0) return HidWaitResult::Cancelled;
         if ((fds[2].revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return HidWaitResult::Failed;
         if ((fds[2].revents & events) != 0) return HidWaitResult::Ready;

@@ -203,6 +203,36 @@ TEST_F(EmulatedHidBackendTest, AbortWakesABlockedRead) {
     EXPECT_EQ(result.load(), static_cast<int>(HidTransferResult::Aborted));
 }
 
+TEST_F(EmulatedHidBackendTest, AnAbortConsumedBeforeTheWaitDoesNotEndALaterOne) {
+    ManualClock clock;
+    ScopedClock scope(clock);
+    auto mouse = PlugMouse();
+    auto commands = m_backend.Open(mouse->Paths()[3], kReadWrite);
+    m_abort.Set();
+    ASSERT_TRUE(m_abort.TryConsume());
+    std::vector<uint8_t> buffer(64);
+    size_t transferred = 0;
+    EXPECT_EQ(test::RunPastTimeouts(
+                  clock, [&] { return commands->Read(buffer, 700, m_abort, transferred); }),
+              HidTransferResult::TimedOut);
+}
+
+TEST_F(EmulatedHidBackendTest, TwoWaitingReadersEachGetAReport) {
+    auto mouse = PlugMouse();
+    auto commands = m_backend.Open(mouse->Paths()[3], kReadWrite);
+    auto read = [&] {
+        std::vector<uint8_t> buffer(64);
+        size_t transferred = 0;
+        return commands->Read(buffer, kInfinite, m_abort, transferred);
+    };
+    auto first = std::async(std::launch::async, read);
+    auto second = std::async(std::launch::async, read);
+    mouse->QueueInputReport(Command(1));
+    mouse->QueueInputReport(Command(2));
+    EXPECT_EQ(first.get(), HidTransferResult::Completed);
+    EXPECT_EQ(second.get(), HidTransferResult::Completed);
+}
+
 TEST_F(EmulatedHidBackendTest, DeviceThreadAnswersLaterAndReaderWaits) {
     Event requested(Event::ResetMode::Auto);
     auto mouse =

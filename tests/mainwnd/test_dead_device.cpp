@@ -1,0 +1,126 @@
+// A keyboard that stops answering, through the window's own timers: the
+// window waits on it for one request, skips it while it stays silent, and
+// connects it again once it answers.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "devices/COrmandelKeyboardDevice.h"
+#include "support/TempDir.h"
+#include "tests/mainwnd/MainWindowFixture.h"
+
+namespace warden::test {
+namespace {
+
+// While a device is silent, ends the wait for each reply it never sends: a
+// thread of its own moves the clock from deadline to deadline until the
+// channel gave up on the request, and adds up how far it moved.
+class SilentDeviceClock {
+public:
+    SilentDeviceClock(ManualClock& clock, const CEmulatedFirmware& firmware,
+                      const CCommandChannel& channel)
+        : m_thread([this, &clock, &firmware, &channel, served = firmware.FrameCount()] {
+              while (!m_stop.load()) {
+                  const bool awaited = firmware.FrameCount() > served && !channel.IsUnresponsive();
+                  if (awaited && clock.WaiterCount() > 0) {
+                      const uint32_t before = clock.TickCount();
+                      clock.AdvanceToNextDeadline();
+                      m_waitedMs.fetch_add(clock.TickCount() - before);
+                  }
+                  std::this_thread::sleep_for(std::chrono::microseconds(50));
+              }
+          }) {}
+    ~SilentDeviceClock() {
+        m_stop.store(true);
+        m_thread.join();
+    }
+    SilentDeviceClock(const SilentDeviceClock&) = delete;
+    SilentDeviceClock& operator=(const SilentDeviceClock&) = delete;
+
+    // Time that passed while a request to the device awaited its reply.
+    uint32_t WaitedMs() const { return m_waitedMs.load(); }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::atomic<uint32_t> m_waitedMs{0};
+    std::thread m_thread;
+};
+
+class DeadDeviceTest : public MainWindowFixture {
+protected:
+    void RegisterKinds(CControlFactory& factory) override {
+        factory.RegistControl("COrmandelKeyboardDevice",
+                              [] { return new COrmandelKeyboardDevice; });
+    }
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        virtualKeyboard = &Plug(EmulatedKind::Keyboard);
+        ASSERT_TRUE(EntryShown(kKindKeyboard));
+        keyboard = m_window->SelectedDevice();
+        ASSERT_NE(keyboard, nullptr);
+        // As a keyboard with a power panel: the window polls its status.
+        keyboard->SetPowerPanelMode(1);
+    }
+    // Runs the window's timers for `ms` of its time.
+    void Run(uint32_t ms) {
+        for (uint32_t t = 0; t < ms; t += 100) host.AdvanceTime(100);
+    }
+    // The same with the keyboard silent; returns how long requests to it
+    // were waited on.
+    uint32_t RunSilent(uint32_t ms) {
+        Firmware().SetAnswering(false);
+        SilentDeviceClock silent(host.Clock(), Firmware(), Channel());
+        Run(ms);
+        Firmware().SetAnswering(true);
+        return silent.WaitedMs();
+    }
+    CEmulatedFirmware& Firmware() { return virtualKeyboard->Firmware(); }
+    CCommandChannel& Channel() { return keyboard->CommandChannel(); }
+
+    TempDir home;
+    ScopedEnv dataHome{"XDG_DATA_HOME", home.Path().string()};
+    CVirtualDevice* virtualKeyboard = nullptr;
+    COrmandelUSBDevice* keyboard = nullptr;
+};
+
+TEST_F(DeadDeviceTest, SilentFromTheStartItIsWaitedOnForOneRequestThenSkipped) {
+    const size_t before = Firmware().FrameCount();
+    // The connection, then 30 s of previews and power polls.
+    const uint32_t waited = RunSilent(30500);
+    EXPECT_GE(waited, kWiredTimeoutMs);
+    EXPECT_LT(waited, 2 * kWiredTimeoutMs) << "one time-out, once";
+    EXPECT_EQ(Firmware().FrameCount() - before, 1u) << "one request went out, none after";
+    EXPECT_TRUE(Channel().IsUnresponsive());
+
+    // It answers again: connected anew, its profile goes back.
+    const size_t transactions = Firmware().ConfigTransactions();
+    ASSERT_GT(virtualKeyboard->Notify(kNotification404Code), 0u);
+    ASSERT_TRUE(PumpUntil([&] { return Firmware().ConfigTransactions() > transactions; }));
+    EXPECT_FALSE(Channel().IsUnresponsive());
+}
+
+TEST_F(DeadDeviceTest, SilentAfterItsConnectionThePollsSkipIt) {
+    Run(1000);  // connected: the preview runs and the power poll is armed
+    const size_t polls = Firmware().FrameCountOf(kCmdReadStatus);
+    Run(5000);
+    ASSERT_EQ(Firmware().FrameCountOf(kCmdReadStatus), polls + 1) << "the poll runs every 5 s";
+
+    const size_t before = Firmware().FrameCount();
+    // The request may be the lighting thread's, whose wait the window's own
+    // time ends too; either way it is the only one that waits.
+    RunSilent(30000);
+    EXPECT_EQ(Firmware().FrameCount() - before, 1u) << "one request went out, none after";
+    EXPECT_TRUE(Channel().IsUnresponsive());
+
+    ASSERT_GT(virtualKeyboard->Notify(kNotification404Code), 0u);
+    ASSERT_TRUE(PumpUntil([&] { return !Channel().IsUnresponsive(); }));
+    const size_t resumed = Firmware().FrameCountOf(kCmdReadStatus);
+    Run(6000);  // connected again after 500 ms, polled 5 s later
+    EXPECT_GT(Firmware().FrameCountOf(kCmdReadStatus), resumed) << "polled again";
+}
+
+}  // namespace
+}  // namespace warden::test
