@@ -6,11 +6,13 @@ namespace warden {
 
 Deadline::Deadline(uint32_t timeoutMs, ClockWaiter* waiter)
     : m_clock(CurrentClock()), m_timeout(timeoutMs), m_waiter(waiter) {
-    // Watched before the start is read: a move in between is either counted
-    // in the start or told to the waiter, never lost.
+    // The start is read before the clock can see the deadline: a clock that
+    // looked for the nearest deadline in between would take an unset start
+    // and move too little, and the wait would then need a second move. A
+    // move between the two is counted from the start, so it is not lost.
+    m_start.store(m_clock.TickCount());
     m_watched = m_timeout != kInfinite && m_timeout != 0;
     if (m_watched) m_clock.Watch(*this);
-    m_start.store(m_clock.TickCount());
 }
 
 Deadline::~Deadline() {

@@ -61,6 +61,24 @@ TEST(Clock, AdvanceToNextDeadlineMovesToTheNearestOne) {
     EXPECT_EQ(later.Remaining(), 300u);
 }
 
+// A clock that a driving test moves to the nearest deadline the moment a
+// deadline is watched: the earliest a test's driver can see it.
+class ClockMovingOnWatch : public ManualClock {
+public:
+    void Watch(Deadline& deadline) override {
+        ManualClock::Watch(deadline);
+        AdvanceToNextDeadline();
+    }
+};
+
+TEST(Clock, ADeadlineSeenByTheClockAtOnceHasItsStartAlready) {
+    ClockMovingOnWatch clock;
+    ScopedClock scoped(clock);
+    const Deadline deadline(1000, nullptr);
+    EXPECT_EQ(clock.TickCount(), 1000u) << "moved by the whole time-out, once";
+    EXPECT_TRUE(deadline.Passed());
+}
+
 TEST(Clock, ADeadlineOnTheSystemClockBlocksForTheTimeLeft) {
     const Deadline deadline(60000, nullptr);
     EXPECT_FALSE(deadline.Passed());
