@@ -18,9 +18,11 @@
 
 #include "audio/CCircleProgressUI.h"
 #include "audio/CMpDevicePowerUI.h"
+#include "devices/COrmandelKeyboardDevice.h"
 #include "devices/COrmandelMouseDevice.h"
 #include "devices/COrmandelUSBDevice.h"
 #include "emulator/CVirtualDevice.h"
+#include "emulator/FirmwareConfig.h"
 #include "macros/MacroImage.h"
 #include "mainwnd/CMainWnd.h"
 #include "panels/CDeviceOptionUI.h"
@@ -28,10 +30,12 @@
 #include "platform/hid/EmulatedHidBackend.h"
 #include "tests/support/FullMacroImage.h"
 #include "tests/support/TempDir.h"
+#include "transport/DeviceIdOverrides.h"
 #include "ui/CControlFactory.h"
 #include "ui/CPaintManagerUI.h"
 #include "ui/CResourceManager.h"
 #include "ui/MessageQueue.h"
+#include "ui/controls/CButtonUI.h"
 #include "ui/testhost/TestHost.h"
 
 namespace warden {
@@ -215,6 +219,74 @@ BENCHMARK(BM_UiStallDuringMacroUpload)
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The UI thread's share of "key_butt_prosave" on a keyboard (126 keys)
+// whose macro memory takes a full image: the handler saves the profile and
+// queues the image and the key table on the keyboard's I/O worker. The
+// figure is the handler's time; the image must reach the keyboard whole
+// before the next round, or the run is an error.
+void BM_KeySaveUiThread(benchmark::State& state) {
+    test::TempDir home;
+    test::ScopedEnv dataHome("XDG_DATA_HOME", home.Path().string());
+    DeviceIdOverrides::Set(kKindKeyboard, {0x320F, 0x5A01});
+    WindowRig rig([] { return new COrmandelMouseDevice; }, true);
+    auto* factory = CControlFactory::GetInstance();
+    factory->RegistControl("COrmandelKeyboardDevice", [] { return new COrmandelKeyboardDevice; });
+    CMainWnd& window = *rig.window;
+    FirmwareConfig config = KeyboardFirmware();
+    config.macroUnits = test::kFullMacroUnits;
+    auto keyboard = CVirtualDevice::Plug(*rig.backend, EmulatedKind::Keyboard, config);
+    const auto pumpUntil = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 20000 && !done(); ++i) {
+            rig.host.Pump();
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        return done();
+    };
+    COrmandelUSBDevice* device = nullptr;
+    pumpUntil([&] { return (device = window.SelectedDevice()) != nullptr; });
+    rig.host.AdvanceTime(600);  // the connection's 500 ms
+    const auto finish = [&] {
+        factory->UnregistControl("COrmandelKeyboardDevice");
+        DeviceIdOverrides::Clear();
+    };
+    if (device == nullptr || !pumpUntil([&] { return !device->IsLongWriteBusy(); })) {
+        state.SkipWithError("no keyboard page");
+        return finish();
+    }
+    const std::vector<MacroRecord> records = test::WriteFullMacroFolder(device->UserFolder());
+    const std::optional<std::vector<uint8_t>> image = PackMacroImage(records);
+    auto* keyboardPage = dynamic_cast<COrmandelKeyboardDevice*>(device);
+    if (!image || keyboardPage == nullptr || keyboardPage->GetKeyAssignments().size() != 126) {
+        state.SkipWithError("no macro image or not 126 keys");
+        return finish();
+    }
+    auto* store = new CButtonUI;
+    store->SetName("key_butt_prosave");
+    device->Add(store);
+    double worstMs = 0;
+    for (auto _ : state) {
+        const auto start = WallClock::now();
+        window.GetPaintManager().SendNotify(store, DUI_MSGTYPE_CLICK);
+        const double ms =
+            std::chrono::duration<double, std::milli>(WallClock::now() - start).count();
+        if (!pumpUntil([&] { return !device->IsLongWriteBusy(); })) {
+            state.SkipWithError("the write did not end");
+            break;
+        }
+        const std::vector<uint8_t> memory = keyboard->Firmware().MacroMemory();
+        if (memory.size() < image->size() ||
+            !std::equal(image->begin(), image->end(), memory.begin())) {
+            state.SkipWithError("image not stored");
+            break;
+        }
+        worstMs = std::max(worstMs, ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+    state.counters["max_ui_ms"] = worstMs;
+    finish();
+}
+BENCHMARK(BM_KeySaveUiThread)->Iterations(10)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 #ifdef WARDEN_PROGRAM
 // CPU time (user + system clock ticks) of process `pid` so far.

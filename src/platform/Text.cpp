@@ -61,4 +61,11 @@ std::string Format(const char* format, ...) {
     return text;
 }
 
+std::string FillCount(std::string_view text, int value) {
+    std::string filled(text);
+    const size_t at = filled.find("%d");
+    if (at != std::string::npos) filled.replace(at, 2, std::to_string(value));
+    return filled;
+}
+
 }  // namespace warden
