@@ -47,6 +47,8 @@ ROWS = [
 ]
 
 KEYSPOT = "file='common/ui/keyspot.svg' source='{0},0,{1},24' corner='5,5,5,5'"
+# Drawn over a key whose function is not its own name.
+KEYSET_MARK = "file='common/ui/keyset_mark.svg'"
 
 
 def key_rects():
@@ -100,7 +102,8 @@ def write_buttons(rects):
             f'float="true" pos="{x0},{y0},{x1},{y1}" textcolor="#01000000" disabledtextcolor="#01000000" '
             f'hotimage="{KEYSPOT.format(24, 48)}" pushedimage="{KEYSPOT.format(48, 72)}" '
             f'selectedimage="{KEYSPOT.format(72, 96)}" '
-            "lightimage=\"file='device/key_glow.svg' corner='5,5,5,5'\"/>")
+            "lightimage=\"file='device/key_glow.svg' corner='5,5,5,5'\" "
+            f'keysetimage="{KEYSET_MARK}"/>')
     text = XML.read_text()
     panel = re.compile(r'(<SelectPanel name="keyboard_device_key_light"[^>]*?)/?>'
                        r'(?:.*?</SelectPanel>)?', re.S)

@@ -18,11 +18,10 @@
 
 #include "audio/CCircleProgressUI.h"
 #include "audio/CMpDevicePowerUI.h"
-#include "devices/COrmandelKeyboardDevice.h"
+#include "bench/mainwnd/WindowRig.h"
 #include "devices/COrmandelMouseDevice.h"
 #include "devices/COrmandelUSBDevice.h"
 #include "emulator/CVirtualDevice.h"
-#include "emulator/FirmwareConfig.h"
 #include "macros/MacroImage.h"
 #include "mainwnd/CMainWnd.h"
 #include "panels/CDeviceOptionUI.h"
@@ -30,12 +29,10 @@
 #include "platform/hid/EmulatedHidBackend.h"
 #include "tests/support/FullMacroImage.h"
 #include "tests/support/TempDir.h"
-#include "transport/DeviceIdOverrides.h"
 #include "ui/CControlFactory.h"
 #include "ui/CPaintManagerUI.h"
 #include "ui/CResourceManager.h"
 #include "ui/MessageQueue.h"
-#include "ui/controls/CButtonUI.h"
 #include "ui/testhost/TestHost.h"
 
 namespace warden {
@@ -43,51 +40,14 @@ namespace {
 
 using WallClock = std::chrono::steady_clock;
 
-// The main window on the test host with the real skin, its custom controls
-// and `makeMouse` building the mouse's page; torn down in reverse. With
-// `realTime` the window's threads wait on the real clock instead of the
-// host's manual one.
-struct WindowRig {
-    WindowRig(std::function<CControlUI*()> makeMouse, bool realTime) {
-        if (realTime) realWaits.emplace(realClock);
-        auto* factory = CControlFactory::GetInstance();
-        factory->RegistControl("CDeviceOptionUI", [] { return new CDeviceOptionUI; });
-        factory->RegistControl("CMpDevicePowerUI", [] { return new CMpDevicePowerUI; });
-        factory->RegistControl("CCircleProgressUI", [] { return new CCircleProgressUI; });
-        factory->RegistControl("COrmandelMouseDevice", std::move(makeMouse));
-        CPaintManagerUI::SetResourcePath(std::string(WARDEN_SOURCE_DIR) + "/data/skin/");
-        CResourceManager::GetInstance().LoadResource("res.xml");
-        window = std::make_unique<CMainWnd>();
-        window->Create(0, "VDL-K42 WARDEN", 0x96CA0000u, 0, 0, 0, 800, 572);
-        window->GetPaintManager().UpdateLayout();
-    }
-    ~WindowRig() {
-        window->DestroyWindow();
-        window.reset();
-        host.Pump();
-        CResourceManager::GetInstance().Reset();
-        auto* factory = CControlFactory::GetInstance();
-        for (const char* name :
-             {"CDeviceOptionUI", "CMpDevicePowerUI", "CCircleProgressUI", "COrmandelMouseDevice"}) {
-            factory->UnregistControl(name);
-        }
-    }
-
-    Clock& realClock = CurrentClock();  // before the host puts in its manual one
-    TestHost host;
-    std::optional<ScopedClock> realWaits;
-    std::shared_ptr<EmulatedHidBackend> backend = std::make_shared<EmulatedHidBackend>();
-    ScopedHidBackend scoped{backend};
-    std::unique_ptr<CMainWnd> window;
-};
-
 // Plug to entry shown, through the discovery thread's 100 ms passes and the
 // window's handling of the arrival. The mouse page is the device base class
 // standing in for the mouse kind.
 void BM_PlugToPageShown(benchmark::State& state) {
     // The discovery thread waits on the real clock: its 100 ms passes are
     // part of what is measured.
-    WindowRig rig([] { return new COrmandelUSBDevice; }, true);
+    WindowRig rig(
+        "COrmandelMouseDevice", [] { return new COrmandelUSBDevice; }, true);
     std::unique_ptr<CVirtualDevice> mouse;
     const auto waitFor = [&](int visible) {
         while (rig.window->VisibleEntryCount() != visible) {
@@ -122,7 +82,8 @@ BENCHMARK(BM_PlugToPageShown)->Iterations(25)->UseManualTime()->Unit(benchmark::
 void BM_RoutedDpiChange(benchmark::State& state) {
     test::TempDir home;
     test::ScopedEnv dataHome("XDG_DATA_HOME", home.Path().string());
-    WindowRig rig([] { return new COrmandelMouseDevice; }, false);
+    WindowRig rig(
+        "COrmandelMouseDevice", [] { return new COrmandelMouseDevice; }, false);
     CMainWnd& window = *rig.window;
     auto mouse = CVirtualDevice::Plug(*rig.backend, EmulatedKind::Mouse);
     for (int i = 0; i < 10000 && window.VisibleEntryCount() != 1; ++i) {
@@ -159,7 +120,8 @@ BENCHMARK(BM_RoutedDpiChange)->Unit(benchmark::kMicrosecond);
 void BM_UiStallDuringMacroUpload(benchmark::State& state) {
     test::TempDir home;
     test::ScopedEnv dataHome("XDG_DATA_HOME", home.Path().string());
-    WindowRig rig([] { return new COrmandelMouseDevice; }, true);
+    WindowRig rig(
+        "COrmandelMouseDevice", [] { return new COrmandelMouseDevice; }, true);
     CMainWnd& window = *rig.window;
     auto mouse =
         CVirtualDevice::Plug(*rig.backend, EmulatedKind::Mouse, test::FullMacroMouseFirmware());
@@ -219,74 +181,6 @@ BENCHMARK(BM_UiStallDuringMacroUpload)
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-
-// The UI thread's share of "key_butt_prosave" on a keyboard (126 keys)
-// whose macro memory takes a full image: the handler saves the profile and
-// queues the image and the key table on the keyboard's I/O worker. The
-// figure is the handler's time; the image must reach the keyboard whole
-// before the next round, or the run is an error.
-void BM_KeySaveUiThread(benchmark::State& state) {
-    test::TempDir home;
-    test::ScopedEnv dataHome("XDG_DATA_HOME", home.Path().string());
-    DeviceIdOverrides::Set(kKindKeyboard, {0x320F, 0x5A01});
-    WindowRig rig([] { return new COrmandelMouseDevice; }, true);
-    auto* factory = CControlFactory::GetInstance();
-    factory->RegistControl("COrmandelKeyboardDevice", [] { return new COrmandelKeyboardDevice; });
-    CMainWnd& window = *rig.window;
-    FirmwareConfig config = KeyboardFirmware();
-    config.macroUnits = test::kFullMacroUnits;
-    auto keyboard = CVirtualDevice::Plug(*rig.backend, EmulatedKind::Keyboard, config);
-    const auto pumpUntil = [&](const std::function<bool()>& done) {
-        for (int i = 0; i < 20000 && !done(); ++i) {
-            rig.host.Pump();
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        return done();
-    };
-    COrmandelUSBDevice* device = nullptr;
-    pumpUntil([&] { return (device = window.SelectedDevice()) != nullptr; });
-    rig.host.AdvanceTime(600);  // the connection's 500 ms
-    const auto finish = [&] {
-        factory->UnregistControl("COrmandelKeyboardDevice");
-        DeviceIdOverrides::Clear();
-    };
-    if (device == nullptr || !pumpUntil([&] { return !device->IsLongWriteBusy(); })) {
-        state.SkipWithError("no keyboard page");
-        return finish();
-    }
-    const std::vector<MacroRecord> records = test::WriteFullMacroFolder(device->UserFolder());
-    const std::optional<std::vector<uint8_t>> image = PackMacroImage(records);
-    auto* keyboardPage = dynamic_cast<COrmandelKeyboardDevice*>(device);
-    if (!image || keyboardPage == nullptr || keyboardPage->GetKeyAssignments().size() != 126) {
-        state.SkipWithError("no macro image or not 126 keys");
-        return finish();
-    }
-    auto* store = new CButtonUI;
-    store->SetName("key_butt_prosave");
-    device->Add(store);
-    double worstMs = 0;
-    for (auto _ : state) {
-        const auto start = WallClock::now();
-        window.GetPaintManager().SendNotify(store, DUI_MSGTYPE_CLICK);
-        const double ms =
-            std::chrono::duration<double, std::milli>(WallClock::now() - start).count();
-        if (!pumpUntil([&] { return !device->IsLongWriteBusy(); })) {
-            state.SkipWithError("the write did not end");
-            break;
-        }
-        const std::vector<uint8_t> memory = keyboard->Firmware().MacroMemory();
-        if (memory.size() < image->size() ||
-            !std::equal(image->begin(), image->end(), memory.begin())) {
-            state.SkipWithError("image not stored");
-            break;
-        }
-        worstMs = std::max(worstMs, ms);
-        state.SetIterationTime(ms / 1000.0);
-    }
-    state.counters["max_ui_ms"] = worstMs;
-    finish();
-}
-BENCHMARK(BM_KeySaveUiThread)->Iterations(10)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 #ifdef WARDEN_PROGRAM
 // CPU time (user + system clock ticks) of process `pid` so far.

@@ -10,6 +10,7 @@
 #include "devices/COrmandelMousePadDevice.h"
 #include "panels/CDeviceOptionUI.h"
 #include "panels/CDeviceProfileUI.h"
+#include "panels/CKeySetControlUI.h"
 #include "panels/CShootControlUI.h"
 #include "ui/CControlFactory.h"
 #include "widgets/CDeviceKeyButtonUI.h"
@@ -32,8 +33,9 @@ CControlUI* Create() {
 // In registration order, by full class name; layouts name them without
 // prefix and suffix ("DeviceOption"), which the main window maps. A device
 // kind gets its page once its row is here.
-constexpr std::array<CustomControlRow, 10> kCustomControls{{
+constexpr std::array<CustomControlRow, 11> kCustomControls{{
     {"CDeviceProfileUI", &Create<CDeviceProfileUI>},
+    {"CKeySetControlUI", &Create<CKeySetControlUI>},
     {"CShootControlUI", &Create<CShootControlUI>},
     {"CDeviceOptionUI", &Create<CDeviceOptionUI>},
     {"COrmandelKeyboardDevice", &Create<COrmandelKeyboardDevice>},

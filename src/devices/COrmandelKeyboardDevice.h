@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "devices/COrmandelUSBDevice.h"
+#include "devices/IKeyPanel.h"
 #include "devices/IRoutedSettings.h"
 #include "devices/KeyboardEffects.h"
 #include "devices/KeyboardSettingsBlock.h"
@@ -27,9 +28,9 @@
 
 namespace warden {
 
-class IKeyPanel;
-
-class COrmandelKeyboardDevice : public COrmandelUSBDevice, public IRoutedSettings {
+class COrmandelKeyboardDevice : public COrmandelUSBDevice,
+                                public IRoutedSettings,
+                                public IKeyAssignmentOwner {
 public:
     static constexpr size_t kUiKeys = lighting::kKeyboardKeys;
     static constexpr uint8_t kNoEntry = 255;
@@ -90,6 +91,8 @@ public:
     void SetPageTab(int tab) override;
     void LoadProfileFiles() override;
     void SetPageType(int type) override;
+    // The base behaviour; then the key panel shows the key's current and
+    // default assignment.
     void SelectKey(int key) override;
 
     // --- Keyboard operations ---------------------------------------------
@@ -126,6 +129,10 @@ public:
 
     // --- State, for the panels and tests ----------------------------------
     const std::vector<KeyAssignmentRecord>& GetKeyAssignments() const { return m_assignments; }
+    // The key assignments and the profile's "KeyList" become `list`.
+    void SetKeyList(const std::vector<KeyAssignmentRecord>& list);
+    // From the key panel: stored with SetKeyList, labels rebuilt.
+    int StoreKeyAssignment(int key, KeyCode code) override;
     const std::vector<std::string>& GetMacroNames() const { return m_macroNames; }
     CKeyboardProfiledata& Profile() { return m_profile; }
     const KeyboardBlock& SettingsMirror() const { return m_settingsMirror; }
@@ -191,8 +198,8 @@ private:
     uint8_t m_activeProfile = 0;
     KeyboardBlock m_settingsMirror{};
     std::optional<uint8_t> m_sentEffect;  // byte 1 of the last block sent
-    IKeyPanel* m_keyPanel = nullptr;
     CControlUI* m_keyButtonContainer = nullptr;
+    CControlUI* m_textProbe = nullptr;  // the page's "text_test", if any
 
     // The key layout above (tables, maps, count) and m_sentEffect are also
     // the I/O worker's: changed and read in the device's turn.

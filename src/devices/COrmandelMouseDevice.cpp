@@ -86,9 +86,11 @@ void COrmandelMouseDevice::InitLayout() {
         if (byData && EqualsNoCase(byData->prefix, kLightPrefix))
             BindPictureButton(button, *byData);
     });
-    SelectSettingsPage(0);
     InitProfilePanel(kKindMouse);
+    LoadPanelLists();
+    InitKeyPanel(kKindMouse, *this, m_macroNames);
     InitShootPanel();
+    SelectSettingsPage(0);
 }
 
 void COrmandelMouseDevice::InitShootPanel() {
@@ -255,6 +257,7 @@ void COrmandelMouseDevice::LoadPanelLists() {
     for (const MacroListEntry& entry : MacroListEntries(m_macroList)) {
         m_macroNames.push_back(entry.name);
     }
+    if (IKeyPanel* panel = GetKeyPanel()) panel->SetMacroNames(m_macroNames);
     m_defaultLightList = ReadJsonValue(DefaultFolder() / "default_light.json");
     m_lightConfig = ReadJsonValue(LightConfigPath());
     if (auto* panel = LightingPanel()) panel->FillEffectLists(m_defaultLightList, m_lightConfig);

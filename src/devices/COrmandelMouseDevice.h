@@ -19,6 +19,7 @@
 
 #include "devices/COrmandelUSBDevice.h"
 #include "devices/ChaseSteps.h"
+#include "devices/IKeyPanel.h"
 #include "devices/IRoutedSettings.h"
 #include "devices/MouseSettingsBlock.h"
 #include "devices/PictureBinding.h"
@@ -30,7 +31,9 @@ class ILightingPanel;
 class COptionUI;
 class CSliderUI;
 
-class COrmandelMouseDevice : public COrmandelUSBDevice, public IRoutedSettings {
+class COrmandelMouseDevice : public COrmandelUSBDevice,
+                             public IRoutedSettings,
+                             public IKeyAssignmentOwner {
 public:
     static constexpr int kNoPosition = 126;
     static constexpr int kStageRows = 7;
@@ -75,6 +78,8 @@ public:
     void SetPageTab(int tab) override;
     void LoadProfileFiles() override;
     void SetPageType(int type) override;
+    // The base behaviour; then the key panel shows the key's current and
+    // default assignment.
     void SelectKey(int key) override;
 
     // --- Mouse operations ------------------------------------------------------
@@ -139,6 +144,9 @@ public:
     // --- State for the panels and tests -----------------------------------------
     const std::vector<KeyAssignmentRecord>& GetKeyList() const { return m_keyList; }
     void SetKeyList(const std::vector<KeyAssignmentRecord>& list);
+    // From the key panel: stored with SetKeyList, the key function list
+    // rebuilt.
+    int StoreKeyAssignment(int key, KeyCode code) override;
     int KeyPosition(int key) const { return m_keyPositions[static_cast<size_t>(key)]; }
     bool IsKeyTableRead() const { return m_keyTableRead; }
     CMouseProfiledata& Profile() { return m_profile; }

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ namespace warden {
 class CBasicProfiledata;
 class CTabLayoutUI;
 class IDeviceListEntry;
+class IKeyAssignmentOwner;
+class IKeyPanel;
 class IPowerPanel;
 class IProfilePanel;
 
@@ -162,6 +165,13 @@ public:
     // the selected profile becomes the profile base name. False (nothing
     // done) when the page has no strip.
     bool InitProfilePanel(int kind);
+    // The kinds' InitLayout step for the key panel: the page's
+    // "KeySetControlItem" is initialised for `kind`, with the key count,
+    // `owner` and the macro names, its editor hidden. Null (nothing done)
+    // when the page has none.
+    IKeyPanel* InitKeyPanel(int kind, IKeyAssignmentOwner& owner,
+                            std::span<const std::string> macroNames);
+    IKeyPanel* GetKeyPanel() const { return m_keyPanel; }
     // The profile selected in the attached panel becomes the profile base
     // name (the device loads it at its next LoadCurrentProfile). False
     // without a panel.
@@ -309,6 +319,9 @@ protected:
     // keyboard reacts.
     virtual void OnDeviceKeyEvent(int position, int eventKind);
 
+    // Shows key `key` of `list` (current and default code) in the key
+    // panel; nothing without a panel or for a key outside the list.
+    void ShowKeyInPanel(int key, const std::vector<KeyAssignmentRecord>& list);
     // Binds the "DeviceKeyButton" controls inside `container` as BindLayout
     // does.
     void BindKeyButtons(CControlUI& container);
@@ -337,6 +350,7 @@ protected:
     CControlUI* m_lightingPanel = nullptr;
     IProfilePanel* m_profilePanel = nullptr;
     IPowerPanel* m_powerPanel = nullptr;
+    IKeyPanel* m_keyPanel = nullptr;
     MessageTarget* m_mainWindow = nullptr;
     std::function<void(std::string_view key)> m_messageSink;
     std::string m_layoutFile;

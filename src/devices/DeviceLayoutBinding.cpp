@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "devices/COrmandelUSBDevice.h"
+#include "devices/IKeyPanel.h"
 #include "devices/IProfilePanel.h"
 #include "devices/PictureBinding.h"
 #include "platform/Text.h"
@@ -15,6 +16,7 @@ namespace {
 
 constexpr std::string_view kKeyPrefix = "key_";
 constexpr std::string_view kLightPrefix = "light_";
+constexpr std::string_view kKeyPanelName = "KeySetControlItem";
 constexpr std::string_view kFunctionTabName = "device_function_switch";
 constexpr std::string_view kKeyFunctionTabName = "device_key_function_switch";
 
@@ -102,6 +104,28 @@ bool COrmandelUSBDevice::InitProfilePanel(int kind) {
     m_profilePanel->LoadProfileList();
     m_profilePanel->SelectTab(1);
     return TakeSelectedProfile();
+}
+
+IKeyPanel* COrmandelUSBDevice::InitKeyPanel(int kind, IKeyAssignmentOwner& owner,
+                                            std::span<const std::string> macroNames) {
+    CControlUI* control = FindPageControl(kKeyPanelName);
+    m_keyPanel =
+        control ? static_cast<IKeyPanel*>(control->GetInterface(kKeyPanelInterface)) : nullptr;
+    if (m_keyPanel == nullptr) return nullptr;
+    m_keyPanel->InitControls();
+    m_keyPanel->SetDeviceKind(kind);
+    m_keyPanel->HideEditor();
+    m_keyPanel->SetKeyCount(static_cast<int>(m_keyButtons.size()));
+    m_keyPanel->SetKeyOwner(&owner);
+    m_keyPanel->SetMacroNames(macroNames);
+    return m_keyPanel;
+}
+
+void COrmandelUSBDevice::ShowKeyInPanel(int key, const std::vector<KeyAssignmentRecord>& list) {
+    if (m_keyPanel == nullptr || key < 0 || static_cast<size_t>(key) >= list.size()) return;
+    const KeyAssignmentRecord& entry = list[static_cast<size_t>(key)];
+    m_keyPanel->ShowAssignment(key, {entry.kind, entry.high, entry.low},
+                               {entry.defaultKind, entry.defaultHigh, entry.defaultLow});
 }
 
 bool COrmandelUSBDevice::TakeSelectedProfile() {

@@ -51,6 +51,8 @@ void COrmandelKeyboardDevice::InitLayout() {
         return;
     }
     m_keyButtonContainer = FindPageControl(kKeyLightContainer);
+    // Looked up once: relabelling translates two texts per key.
+    m_textProbe = FindPageControl("text_test");
     if (m_keyButtonContainer) BindKeyButtons(*m_keyButtonContainer);
     InitProfilePanel(kKindKeyboard);
     if (CControlUI* lighting = FindPageControl("LightControlItem")) {
@@ -64,11 +66,12 @@ void COrmandelKeyboardDevice::InitLayout() {
             PanelOf<IMacroPanel>(FindPageControl("MacroControlItem"), kMacroPanelInterface)) {
         panel->SetMacroFolder(UserFolder());
     }
-    m_keyPanel = PanelOf<IKeyPanel>(FindPageControl("KeySetControlItem"), kKeyPanelInterface);
+    m_macroNames = LoadMacroNames();
+    InitKeyPanel(kKindKeyboard, *this, m_macroNames);
 }
 
 std::string COrmandelKeyboardDevice::Translate(std::string_view key) {
-    if (CControlUI* label = FindPageControl("text_test")) {
+    if (CControlUI* label = m_textProbe) {
         label->SetText(key);
         return label->GetText();
     }
@@ -135,6 +138,7 @@ void COrmandelKeyboardDevice::LoadPanelLists() {
         panel->FillEffectLists(m_defaultLightList, m_lightConfig);
     }
     m_macroNames = LoadMacroNames();
+    if (IKeyPanel* panel = GetKeyPanel()) panel->SetMacroNames(m_macroNames);
 }
 
 void COrmandelKeyboardDevice::RefreshKeyLabels() {
@@ -158,7 +162,7 @@ void COrmandelKeyboardDevice::RefreshKeyLabels() {
 void COrmandelKeyboardDevice::CheckMacroAssignments() {
     LoadPanelLists();
     if (!ResetMissingMacroAssignments(m_assignments, m_macroNames.size())) return;
-    m_profile.SetKeyList(m_assignments);
+    SetKeyList(m_assignments);
     LoadPanelLists();
     RefreshKeyLabels();
 }
@@ -173,10 +177,23 @@ void COrmandelKeyboardDevice::SetPageTab(int tab) {
 
 void COrmandelKeyboardDevice::SelectKey(int key) {
     COrmandelUSBDevice::SelectKey(key);
-    if (m_keyPanel == nullptr || key < 0 || static_cast<size_t>(key) >= m_assignments.size())
-        return;
-    const KeyAssignmentRecord& entry = m_assignments[static_cast<size_t>(key)];
-    m_keyPanel->ShowKeyAssignment(key, entry.kind, entry.high, entry.low);
+    ShowKeyInPanel(key, m_assignments);
+}
+
+void COrmandelKeyboardDevice::SetKeyList(const std::vector<KeyAssignmentRecord>& list) {
+    m_assignments = list;
+    m_profile.SetKeyList(list);
+}
+
+int COrmandelKeyboardDevice::StoreKeyAssignment(int key, KeyCode code) {
+    if (key < 0 || static_cast<size_t>(key) >= m_assignments.size()) return 0;
+    KeyAssignmentRecord& entry = m_assignments[static_cast<size_t>(key)];
+    entry.kind = code.kind;
+    entry.high = code.byte2;
+    entry.low = code.byte3;
+    m_profile.SetKeyList(m_assignments);
+    RefreshKeyLabels();
+    return 1;
 }
 
 }  // namespace warden

@@ -37,26 +37,25 @@ void LightingEngine::SetZoneCount(size_t count) {
 
 // The settings are a sequence lock: a writer makes the sequence odd while it
 // stores the three words, and a reader that saw it odd or changed reads again,
-// so a record is never put together from two publications.
+// so a record is never put together from two publications. A reader whose
+// acquire load takes a word of a newer writer therefore also sees that
+// writer's odd sequence when it checks (no fences: ThreadSanitizer has none).
 void LightingEngine::SetSettings(const LightInfoRecord& settings) {
     std::lock_guard writers(m_publishLock);
-    const uint32_t sequence = m_sequence.load(std::memory_order_relaxed);
-    m_sequence.store(sequence + 1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
-    m_published[0].store(settings.Word1(), std::memory_order_relaxed);
-    m_published[1].store(settings.Word2(), std::memory_order_relaxed);
-    m_published[2].store(settings.Word3(), std::memory_order_relaxed);
+    const uint32_t sequence = m_sequence.fetch_add(1, std::memory_order_acq_rel);
+    m_published[0].store(settings.Word1(), std::memory_order_release);
+    m_published[1].store(settings.Word2(), std::memory_order_release);
+    m_published[2].store(settings.Word3(), std::memory_order_release);
     m_sequence.store(sequence + 2, std::memory_order_release);
 }
 
 LightInfoRecord LightingEngine::Settings() const {
     for (;;) {
         const uint32_t before = m_sequence.load(std::memory_order_acquire);
-        const uint32_t word1 = m_published[0].load(std::memory_order_relaxed);
-        const uint32_t word2 = m_published[1].load(std::memory_order_relaxed);
-        const uint32_t word3 = m_published[2].load(std::memory_order_relaxed);
-        std::atomic_thread_fence(std::memory_order_acquire);
-        if ((before & 1) == 0 && m_sequence.load(std::memory_order_relaxed) == before) {
+        const uint32_t word1 = m_published[0].load(std::memory_order_acquire);
+        const uint32_t word2 = m_published[1].load(std::memory_order_acquire);
+        const uint32_t word3 = m_published[2].load(std::memory_order_acquire);
+        if ((before & 1) == 0 && m_sequence.load(std::memory_order_acquire) == before) {
             return LightInfoRecord::FromWords(word1, word2, word3);
         }
     }

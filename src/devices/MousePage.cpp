@@ -307,12 +307,24 @@ void COrmandelMouseDevice::SetKeyList(const std::vector<KeyAssignmentRecord>& li
 
 void COrmandelMouseDevice::SelectKey(int key) {
     COrmandelUSBDevice::SelectKey(key);
+    ShowKeyInPanel(key, m_keyList);
+}
+
+int COrmandelMouseDevice::StoreKeyAssignment(int key, KeyCode code) {
+    if (key < 0 || static_cast<size_t>(key) >= m_keyList.size()) return 0;
+    KeyAssignmentRecord& entry = m_keyList[static_cast<size_t>(key)];
+    entry.kind = code.kind;
+    entry.high = code.byte2;
+    entry.low = code.byte3;
+    m_profile.SetKeyList(m_keyList);
+    RefreshKeyFunctionList();
+    return 1;
 }
 
 void COrmandelMouseDevice::CheckMacroAssignments() {
     LoadPanelLists();
     if (!ResetMissingMacroAssignments(m_keyList, m_macroNames.size())) return;
-    m_profile.SetKeyList(m_keyList);
+    SetKeyList(m_keyList);
     RefreshKeyFunctionList();
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <fstream>
 
 #include "devices/COrmandelUSBDevice.h"
@@ -37,15 +36,6 @@ COrmandelUSBDevice* PageOf(CControlUI* control) {
 }
 
 }  // namespace
-
-int ParseEditNumber(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error == std::errc::result_out_of_range)
-        return text.starts_with('-') ? INT32_MIN : INT32_MAX;
-    return error == std::errc{} && end != text.data() ? value : 0;
-}
 
 COrmandelUSBDevice* CNotifyRouter::Selected() const {
     return m_window.SelectedDevice();

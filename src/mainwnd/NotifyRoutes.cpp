@@ -6,6 +6,7 @@
 #include <array>
 #include <fstream>
 
+#include "devices/COrmandelMouseDevice.h"
 #include "devices/COrmandelUSBDevice.h"
 #include "devices/IRoutedSettings.h"
 #include "macros/ShootPatterns.h"
@@ -23,6 +24,7 @@
 #include "ui/controls/COptionUI.h"
 #include "ui/controls/CProgressUI.h"
 #include "widgets/CDeviceKeyButtonUI.h"
+#include "widgets/CMsgWnd.h"
 
 namespace warden {
 
@@ -89,10 +91,32 @@ std::string Indexed(std::string_view prefix, int index) {
 
 // --- Handlers -------------------------------------------------------------------
 
+// True when key `key` is the only key of a mouse holding the left button:
+// given away, the mouse could not click any more.
+bool IsSoleLeftButton(COrmandelUSBDevice& device, int key) {
+    const auto* mouse = dynamic_cast<const COrmandelMouseDevice*>(&device);
+    if (mouse == nullptr) return false;
+    const KeyCode left = kMouseFactoryKeys[0].factoryCode;
+    const auto& keys = mouse->GetKeyList();
+    int holders = 0;
+    bool held = false;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (KeyCode{keys[i].kind, keys[i].high, keys[i].low} != left) continue;
+        ++holders;
+        held = held || static_cast<int>(i) == key;
+    }
+    return held && holders == 1;
+}
+
 void ClickKey(R& r, M&, int key) {
     COrmandelUSBDevice* device = r.Selected();
     if (device == nullptr || !std::ifstream(device->ProfilePath()).good()) return;
     if (device->GetPageTab() == 2) {
+        if (IsSoleLeftButton(*device, key)) {
+            CMsgWnd::MessageBox(r.Window().GetHWND(), "", "message_text_6", r.Window().GetScale(),
+                                true, CMsgWnd::Buttons::ConfirmOnly);
+            return;
+        }
         device->SelectKey(key);
     } else if (device->GetPageTab() == 1 && Is(r, kKindKeyboard)) {
         r.ApplySetting(static_cast<int>(S::LightingKey), key, 1);
@@ -311,6 +335,13 @@ void KindComboIndex(R& r, M& msg, int) {
         r.ApplySetting(static_cast<int>(setting), 0, combo->GetCurSel());
 }
 
+// The function chooser only shows the chosen function's page: nothing is
+// assigned until a choice on that page.
+void KeyFunctionPage(R& r, M&, int) {
+    if (Is(r, kKindKeyboard) || Is(r, kKindMouse))
+        r.RunPanelAction(kKeyActionsInterface, static_cast<int>(P::KeyFunctionClass));
+}
+
 template <P action>
 void KeyCombo(R& r, M& msg, int) {
     auto* combo = dynamic_cast<CComboUI*>(msg.pSender);
@@ -517,7 +548,7 @@ constexpr auto kRouteTable = std::to_array<RouteRow>({
     Full(kItemSelect, "light_combo_modeSelect", LightMode<false>),
     Full(kItemSelect, "Logolight_combo_modeSelect", LightMode<true>),
     Full(kItemSelect, "light_combo_custommodeSelect", KindComboIndex<kKindKeyboard, S::CustomMode>),
-    Full(kItemSelect, "keyset_function_combo", KeyCombo<P::KeyFunctionClass>),
+    Full(kItemSelect, "keyset_function_combo", KeyFunctionPage),
     Full(kItemSelect, "keyset_macro_over_combo", KeyCombo<P::KeyMacroRepeat>),
     Full(kItemSelect, "macro_name_list", MacroList),
     Full(kItemSelect, "custom_eq_name_combo", KindComboIndex<kKindHeadset, S::CustomEqLoad>),

@@ -32,8 +32,4 @@ struct MenuRow {
 std::span<const RouteRow> Routes();
 std::span<const MenuRow> MenuRoutes();
 
-// The number an edit holds: leading blanks skipped, leading digits with an
-// optional sign; 0 for anything else, INT32_MAX / INT32_MIN past the range.
-int ParseEditNumber(std::string_view text);
-
 }  // namespace warden

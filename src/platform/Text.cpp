@@ -1,6 +1,8 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -59,6 +61,15 @@ std::string Format(const char* format, ...) {
     std::string text = FormatV(format, args);
     va_end(args);
     return text;
+}
+
+int ParseEditNumber(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc::result_out_of_range)
+        return text.starts_with('-') ? INT32_MIN : INT32_MAX;
+    return error == std::errc{} && end != text.data() ? value : 0;
 }
 
 std::string FillCount(std::string_view text, int value) {

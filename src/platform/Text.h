@@ -15,6 +15,10 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 bool ContainsNoCase(std::string_view haystack, std::string_view needle);
 std::string ToLowerAscii(std::string_view text);
 
+// The number an edit holds: leading blanks skipped, leading digits with an
+// optional sign; 0 for anything else, INT32_MAX / INT32_MIN past the range.
+int ParseEditNumber(std::string_view text);
+
 // printf-style formatting into a string.
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string FormatV(const char* format, va_list args);

@@ -13,6 +13,7 @@ std::string_view CDeviceKeyButtonUI::GetClass() const {
 
 void* CDeviceKeyButtonUI::GetInterface(std::string_view name) {
     if (name == kLightPreviewInterface) return static_cast<ILightPreview*>(this);
+    if (name == kKeySetMarkInterface) return static_cast<IKeySetMark*>(this);
     return name == kKeyButtonClass ? this : CButtonUI::GetInterface(name);
 }
 

@@ -6,15 +6,17 @@
 #include <cstdint>
 #include <string>
 
+#include "devices/IKeySetMark.h"
 #include "devices/ILightPreview.h"
 #include "ui/controls/CButtonUI.h"
 
 namespace warden {
 
-class CDeviceKeyButtonUI : public CButtonUI, public ILightPreview {
+class CDeviceKeyButtonUI : public CButtonUI, public ILightPreview, public IKeySetMark {
 public:
     std::string_view GetClass() const override;
-    // "DeviceKeyButton" and kLightPreviewInterface; else as the button.
+    // "DeviceKeyButton", kLightPreviewInterface and kKeySetMarkInterface;
+    // else as the button.
     void* GetInterface(std::string_view name) override;
 
     // Stores the preview colour (red in the low byte), its level and
@@ -26,7 +28,7 @@ public:
     bool IsLightOn() const { return m_lightOn; }
 
     // The key-set mark; repaints only when the flag changes.
-    void SetKeySetImageHidden(bool hidden);
+    void SetKeySetImageHidden(bool hidden) override;
     bool IsKeySetImageHidden() const { return m_keySetHidden; }
 
     // Set by the selection panel; no repaint of its own.

@@ -1,7 +1,8 @@
-// The mouse and mousepad pages as a person sees them, painted by the Qt host
-// with the program's own controls and emulated devices: the mouse's picture
-// with its ten keys beside the DPI stages and the power panel in mode 1, the
-// pad's picture with its light zones. With WARDEN_SCREENSHOT_DIR set the
+// The mouse, mousepad and keyboard pages as a person sees them, painted by
+// the Qt host with the program's own controls and emulated devices: the
+// mouse's picture with its ten keys beside the DPI stages and the power panel
+// in mode 1, the pad's picture with its light zones, the key panel on the
+// mouse's and the keyboard's key tab. With WARDEN_SCREENSHOT_DIR set the
 // pictures are kept there.
 
 #include <gtest/gtest.h>
@@ -17,11 +18,13 @@
 #include "devices/IPowerPanel.h"
 #include "emulator/Emulation.h"
 #include "mainwnd/CMainWnd.h"
+#include "panels/CKeySetControlUI.h"
 #include "platform/JsonFile.h"
 #include "support/TempDir.h"
 #include "ui/CPaintManagerUI.h"
 #include "ui/CResourceManager.h"
 #include "ui/MessageQueue.h"
+#include "ui/controls/CComboUI.h"
 #include "ui/controls/COptionUI.h"
 #include "ui/qt/QtHost.h"
 
@@ -36,7 +39,7 @@ protected:
         ASSERT_TRUE(CResourceManager::GetInstance().LoadResource("res.xml"));
         RegisterCustomControls();
         std::string error;
-        ASSERT_TRUE(StartEmulation("mouse,mousepad", &error)) << error;
+        ASSERT_TRUE(StartEmulation("mouse,mousepad,keyboard", &error)) << error;
         ASSERT_TRUE(StartEmulatorDump(m_home.Path() / "dump.json"));
     }
     void TearDown() override {
@@ -48,14 +51,14 @@ protected:
         CResourceManager::GetInstance().Reset();
         SetHost(nullptr);
     }
-    // The window with the page of `kind` shown once both devices connected
+    // The window with the page of `kind` shown once the devices connected
     // and read themselves.
     void OpenOnPage(int kind) {
         m_window = std::make_unique<CMainWnd>();
         ASSERT_NE(m_window->Create(0, "VDL-K42 WARDEN", 0x86CA0000u, 0, 0, 0, 800, 572), 0u);
         m_window->SetPreferredPage(kind);
         m_window->GetPaintManager().UpdateLayout();
-        ASSERT_TRUE(RunUntil([&] { return m_window->VisibleEntryCount() == 2; }));
+        ASSERT_TRUE(RunUntil([&] { return m_window->VisibleEntryCount() == 3; }));
         Run(1000);  // the arrivals' 500 ms timers read the devices
         ASSERT_NE(m_window->SelectedDevice(), nullptr);
         ASSERT_EQ(m_window->SelectedDevice()->GetDeviceKind(), kind);
@@ -84,6 +87,28 @@ protected:
         auto* control = static_cast<COptionUI*>(OnPage(option)->GetInterface("Option"));
         control->Selected(true);
         Run(100);
+    }
+    // Steps through the device list to the page of `kind`.
+    void ShowPageOf(int kind) {
+        for (int step = 0; step < 3 && m_window->SelectedDevice()->GetDeviceKind() != kind;
+             ++step) {
+            m_window->SelectNeighbour(1);
+            Run(300);
+        }
+        ASSERT_EQ(m_window->SelectedDevice()->GetDeviceKind(), kind);
+    }
+    void Click(const char* name) {
+        m_window->GetPaintManager().SendNotify(OnPage(name), DUI_MSGTYPE_CLICK);
+        Run(100);
+    }
+    void Choose(const char* combo, int item) {
+        static_cast<CComboUI*>(OnPage(combo)->GetInterface("Combo"))->SelectItem(item);
+        Run(100);
+    }
+    CKeySetControlUI* KeyPanel() {
+        CControlUI* panel = OnPage("KeySetControlItem");
+        return panel ? static_cast<CKeySetControlUI*>(panel->GetInterface("KeySetControl"))
+                     : nullptr;
     }
     QImage Picture(const std::string& name) {
         const QImage picture = QtHost::RenderWindow(m_window->GetNative());
@@ -153,15 +178,39 @@ TEST_F(PagePictureTest, MouseKeyListLightZonesAndPadPage) {
     ASSERT_FALSE(Picture("issue13-mouse-keys").isNull());
     Select("mouse_device_seting_option_1");
     ASSERT_FALSE(Picture("issue13-mouse-lights").isNull());
-    m_window->SelectNeighbour(1);
-    Run(300);
-    ASSERT_EQ(m_window->SelectedDevice()->GetDeviceKind(), kKindMousePad);
+    ShowPageOf(kKindMousePad);
     EXPECT_EQ(m_window->SelectedDevice()->GetZoneControls().size(), 15u);
     for (CControlUI* zone : m_window->SelectedDevice()->GetZoneControls()) {
         ASSERT_NE(zone, nullptr);
         EXPECT_TRUE(Inside(zone->GetPos(), OnPage("device_key_light")->GetPos()));
     }
     ASSERT_FALSE(Picture("issue13-mousepad-page").isNull());
+}
+
+// The key panel replaces the hint on both key tabs: a mouse key given the
+// media function "volume up", a keyboard key given Ctrl+A.
+TEST_F(PagePictureTest, KeyPanelOnTheMouseAndKeyboardKeyTabs) {
+    OpenOnPage(kKindMouse);
+    Select("key_Op_tab");
+    ASSERT_NE(KeyPanel(), nullptr);
+    EXPECT_FALSE(OnPage("keyset_editor")->IsVisible()) << "until a key is chosen";
+    ASSERT_FALSE(Picture("issue21-mouse-key-tab").isNull());
+    Click("key_3");
+    Choose("keyset_function_combo", 7);
+    Choose("keyset_media_combo", 6);
+    EXPECT_EQ(KeyPanel()->GetCurrentCode(), (KeyCode{0x30, 0xE9, 0x00}));
+    ASSERT_FALSE(Picture("issue21-mouse-key-panel").isNull());
+
+    ShowPageOf(kKindKeyboard);
+    Select("key_Op_tab");
+    Click("key_64");
+    Choose("keyset_function_combo", 6);
+    static_cast<COptionUI*>(OnPage("key_ComBox_check_1")->GetInterface("Option"))->Selected(true);
+    ASSERT_TRUE(KeyPanel()->CaptureKey(0x1E, false));
+    m_window->GetPaintManager().SendNotify(OnPage("key_butt_keysave"), DUI_MSGTYPE_CLICK);
+    Run(100);
+    EXPECT_EQ(KeyPanel()->GetCurrentCode(), (KeyCode{0x20, 0x01, 0x04}));
+    ASSERT_FALSE(Picture("issue21-keyboard-key-panel").isNull());
 }
 
 }  // namespace

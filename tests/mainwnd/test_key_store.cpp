@@ -17,11 +17,11 @@
 #include "macros/MacroImage.h"
 #include "macros/MacroList.h"
 #include "mainwnd/MainWndMessages.h"
+#include "panels/CKeySetControlUI.h"
 #include "profiles/MouseProfiledata.h"
 #include "support/TempDir.h"
 #include "tests/mainwnd/MainWindowFixture.h"
 #include "transport/CommandFrame.h"
-#include "ui/controls/CButtonUI.h"
 #include "ui/controls/CComboUI.h"
 #include "ui/testhost/RecordingPainter.h"
 #include "widgets/CMsgWnd.h"
@@ -38,6 +38,7 @@ protected:
         factory.RegistControl("COrmandelMouseDevice", [] { return new COrmandelMouseDevice; });
         factory.RegistControl("COrmandelKeyboardDevice",
                               [] { return new COrmandelKeyboardDevice; });
+        factory.RegistControl("CKeySetControlUI", [] { return new CKeySetControlUI; });
     }
     void SetUp() override {
         MainWindowFixture::SetUp();
@@ -57,6 +58,7 @@ protected:
     void TearDown() override {
         host.SetIdleHandler({});
         MainWindowFixture::TearDown();
+        CControlFactory::GetInstance()->UnregistControl("CKeySetControlUI");
     }
 
     // Plugs `kind`, waits for its page to read the device and its first
@@ -70,9 +72,9 @@ protected:
         if (device == nullptr || !LongWritesSettled()) return nullptr;
         // The key panel's three buttons, enabled as after an edit.
         for (const char* name : kKeyPanelButtons) {
-            auto* button = new CButtonUI;
-            button->SetName(name);
-            device->Add(button);
+            CControlUI* button = m_window->GetPaintManager().FindSubControlByName(device, name);
+            if (button == nullptr) return nullptr;
+            button->SetEnabled(true);
             buttons.push_back(button);
         }
         return device;

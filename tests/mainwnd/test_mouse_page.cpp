@@ -1,21 +1,24 @@
 // The mouse's page in the main window with the real mouse kind and the real
 // picture controls: its key buttons, DPI rows and polling options; stage and
 // polling changes made on the page's own controls reach the emulated mouse's
-// memory; the power panel of the page in mode 1.
+// memory; the power panel of the page in mode 1; the key panel.
 
 #include <gtest/gtest.h>
 
 #include "audio/CMpDevicePowerUI.h"
 #include "devices/COrmandelMouseDevice.h"
 #include "devices/MouseSettingsBlock.h"
+#include "panels/CKeySetControlUI.h"
 #include "platform/pointer/MemoryPointerSettings.h"
 #include "support/TempDir.h"
 #include "tests/mainwnd/MainWindowFixture.h"
+#include "ui/controls/CComboUI.h"
 #include "ui/controls/CListUI.h"
 #include "ui/controls/COptionUI.h"
 #include "ui/controls/CSliderUI.h"
 #include "ui/controls/CTabLayoutUI.h"
 #include "widgets/CDeviceKeyButtonUI.h"
+#include "widgets/CMsgWnd.h"
 #include "widgets/CSelectPanelUI.h"
 
 namespace warden::test {
@@ -23,7 +26,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr const char* kPictureClasses[] = {"CDeviceKeyButtonUI", "CSelectPanelUI"};
+constexpr const char* kPictureClasses[] = {"CDeviceKeyButtonUI", "CSelectPanelUI",
+                                           "CKeySetControlUI"};
 
 class MousePageTest : public MainWindowFixture {
 protected:
@@ -31,6 +35,7 @@ protected:
         factory.RegistControl("COrmandelMouseDevice", [] { return new COrmandelMouseDevice; });
         factory.RegistControl("CDeviceKeyButtonUI", [] { return new CDeviceKeyButtonUI; });
         factory.RegistControl("CSelectPanelUI", [] { return new CSelectPanelUI; });
+        factory.RegistControl("CKeySetControlUI", [] { return new CKeySetControlUI; });
     }
     void SetUp() override {
         MainWindowFixture::SetUp();
@@ -45,6 +50,7 @@ protected:
         ASSERT_TRUE(LongWritesSettled());
     }
     void TearDown() override {
+        host.SetIdleHandler({});
         MainWindowFixture::TearDown();
         for (const char* name : kPictureClasses)
             CControlFactory::GetInstance()->UnregistControl(name);
@@ -59,6 +65,29 @@ protected:
         return control ? static_cast<COptionUI*>(control->GetInterface("Option")) : nullptr;
     }
 
+    void Notify(const std::string& name, std::string_view type) {
+        CControlUI* control = OnPage(name);
+        ASSERT_NE(control, nullptr) << name;
+        m_window->GetPaintManager().SendNotify(control, type);
+    }
+    void Choose(const std::string& combo, int item) {
+        CControlUI* control = OnPage(combo);
+        ASSERT_NE(control, nullptr) << combo;
+        static_cast<CComboUI*>(control->GetInterface("Combo"))->SelectItem(item);
+    }
+    // Message boxes are answered at once; their texts are kept.
+    void AnswerBoxes() {
+        host.SetIdleHandler([this] {
+            for (TestHost::Window* native : host.Windows()) {
+                auto* box = dynamic_cast<CMsgWnd*>(&native->client);
+                if (box == nullptr) continue;
+                m_boxes.push_back(box->GetPaintManager().FindControl("MessageText")->GetText());
+                box->Close(1);
+            }
+        });
+    }
+
+    std::vector<std::string> m_boxes;
     TempDir m_home;
     ScopedEnv m_dataHome{"XDG_DATA_HOME", m_home.Path().string()};
     CVirtualDevice* m_device = nullptr;
@@ -156,6 +185,57 @@ TEST_F(MousePageTest, PowerPanelInModeOneShowsAWirelessMouseCharging) {
     EXPECT_TRUE(find("device_wuxian_logo")->IsVisible());
     EXPECT_FALSE(find("device_Power_progress")->IsVisible());
     EXPECT_EQ(find("device_power_status")->GetBkImage(), "file='power/wuxian_powering.png'");
+}
+
+// A key chosen on the key tab is shown in the panel; picking a media
+// function stores it at once in the key list and the profile's "KeyList"
+// and in the key function list, while the key table waits for the write.
+TEST_F(MousePageTest, KeyThreeGivenVolumeUpIsStoredInTheProfile) {
+    Option("key_Op_tab")->Selected(true);
+    ASSERT_EQ(m_mouse->GetPageTab(), 2);
+    const Bytes table = Firmware().KeyTable();
+    Notify("key_3", DUI_MSGTYPE_CLICK);
+    ASSERT_EQ(m_mouse->GetSelectedKey(), 3);
+    EXPECT_TRUE(OnPage("keyset_editor")->IsVisible());
+    auto* functions =
+        static_cast<CComboUI*>(OnPage("keyset_function_combo")->GetInterface("Combo"));
+    EXPECT_EQ(functions->GetItemAt(functions->GetCurSel())->GetUserData(), "0")
+        << "the key holds its factory function";
+
+    Choose("keyset_function_combo", 7);
+    EXPECT_EQ(m_mouse->GetKeyList()[3].Assignment(), 0x101000u) << "a page alone assigns nothing";
+    Choose("keyset_media_combo", 6);
+
+    EXPECT_EQ(m_mouse->GetKeyList()[3].Assignment(), 0x30E900u);
+    EXPECT_EQ(m_mouse->Profile().GetKeyList()[3].Assignment(), 0x30E900u);
+    EXPECT_EQ(m_mouse->Profile().GetKeyList()[3].DefaultAssignment(), 0x101000u);
+    auto* list = static_cast<CListUI*>(OnPage("device_setkeyinfo_list")->GetInterface("List"));
+    auto* row = static_cast<CContainerUI*>(list->GetItemAt(3));
+    EXPECT_EQ(static_cast<CContainerUI*>(row->GetItemAt(0))->GetItemAt(1)->GetText(), "Volume up");
+    EXPECT_TRUE(OnPage("key_butt_keysave")->IsEnabled());
+    EXPECT_EQ(Firmware().KeyTable(), table) << "written only by the device write";
+
+    Notify("key_butt_keydefalut", DUI_MSGTYPE_CLICK);
+    EXPECT_EQ(functions->GetItemAt(functions->GetCurSel())->GetUserData(), "0");
+    Notify("key_butt_keysave", DUI_MSGTYPE_CLICK);
+    EXPECT_EQ(m_mouse->Profile().GetKeyList()[3].Assignment(), 0x101000u);
+}
+
+// The default mouse's only left button cannot be chosen for another
+// function: the window says why and nothing is selected.
+TEST_F(MousePageTest, TheOnlyLeftButtonIsRefused) {
+    AnswerBoxes();
+    Option("key_Op_tab")->Selected(true);
+    Notify("key_0", DUI_MSGTYPE_CLICK);
+    host.Pump();
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0], CResourceManager::GetInstance().GetText("message_text_6"));
+    EXPECT_EQ(m_mouse->GetSelectedKey(), -1);
+    EXPECT_FALSE(OnPage("keyset_editor")->IsVisible());
+
+    Notify("key_1", DUI_MSGTYPE_CLICK);
+    EXPECT_EQ(m_mouse->GetSelectedKey(), 1) << "another key is chosen as usual";
+    EXPECT_EQ(m_boxes.size(), 1u);
 }
 
 }  // namespace

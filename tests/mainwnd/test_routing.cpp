@@ -6,6 +6,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Folders.h"
 #include "platform/RegisteredMessages.h"
+#include "platform/Text.h"
 #include "platform/Trace.h"
 #include "support/TempDir.h"
 #include "tests/mainwnd/MainWindowFixture.h"
