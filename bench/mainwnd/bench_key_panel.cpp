@@ -84,7 +84,7 @@ void BM_KeySaveUiThread(benchmark::State& state) {
     test::ScopedEnv dataHome("XDG_DATA_HOME", home.Path().string());
     DeviceIdOverrides::Set(kKindKeyboard, {0x320F, 0x5A01});
     WindowRig rig(
-        "COrmandelKeyboardDevice", [] { return new COrmandelKeyboardDevice; }, true);
+        "COrmandelKeyboardDevice", [] { return new COrmandelKeyboardDevice; }, false);
     CMainWnd& window = *rig.window;
     FirmwareConfig config = KeyboardFirmware();
     config.macroUnits = test::kFullMacroUnits;
@@ -92,7 +92,8 @@ void BM_KeySaveUiThread(benchmark::State& state) {
     const auto pumpUntil = [&](const std::function<bool()>& done) {
         for (int i = 0; i < 20000 && !done(); ++i) {
             rig.host.Pump();
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
+            rig.host.AdvanceTime(1);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
         return done();
     };
