@@ -12,6 +12,7 @@
 #include "panels/CDeviceOptionUI.h"
 #include "panels/CDeviceProfileUI.h"
 #include "panels/CKeySetControlUI.h"
+#include "panels/CShootControlUI.h"
 #include "platform/Clock.h"
 #include "platform/hid/EmulatedHidBackend.h"
 #include "ui/CControlFactory.h"
@@ -39,6 +40,7 @@ struct WindowRig {
         factory->RegistControl(kind, std::move(makeKind));
         factory->RegistControl("CDeviceProfileUI", [] { return new CDeviceProfileUI; });
         factory->RegistControl("CKeySetControlUI", [] { return new CKeySetControlUI; });
+        factory->RegistControl("CShootControlUI", [] { return new CShootControlUI; });
         factory->RegistControl("CDeviceKeyButtonUI", [] { return new CDeviceKeyButtonUI; });
         factory->RegistControl("CSelectPanelUI", [] { return new CSelectPanelUI; });
         CPaintManagerUI::SetResourcePath(std::string(WARDEN_SOURCE_DIR) + "/data/skin/");
@@ -55,7 +57,7 @@ struct WindowRig {
         auto* factory = CControlFactory::GetInstance();
         for (const char* name :
              {"CDeviceOptionUI", "CMpDevicePowerUI", "CCircleProgressUI", kind, "CDeviceProfileUI",
-              "CKeySetControlUI", "CDeviceKeyButtonUI", "CSelectPanelUI"}) {
+              "CKeySetControlUI", "CShootControlUI", "CDeviceKeyButtonUI", "CSelectPanelUI"}) {
             factory->UnregistControl(name);
         }
     }

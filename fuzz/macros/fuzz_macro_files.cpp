@@ -11,6 +11,7 @@
 
 #include "macros/MacroFiles.h"
 #include "macros/MacroImage.h"
+#include "platform/Folders.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::vector<warden::MacroListEntry> list;
     warden::ParseMacroList(text, list);
-    for (const warden::MacroListEntry& entry : list) warden::IsPlainFileName(entry.guid);
+    for (const warden::MacroListEntry& entry : list)
+        warden::folders::IsSafeFileNameComponent(entry.guid);
 
     warden::MacroRecord events;
     const bool valid = warden::ParseMacroEvents(text, events);

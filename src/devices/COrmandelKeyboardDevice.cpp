@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "devices/ConfigTransaction.h"
 #include "macros/ImageUpload.h"
 #include "platform/Trace.h"
 
@@ -18,6 +19,7 @@ constexpr uint16_t kActiveProfileAddress = 0;
 
 COrmandelKeyboardDevice::COrmandelKeyboardDevice() {
     SetDeviceKind(kKindKeyboard);
+    BindProfileData(m_profile);
     m_profile.SetBuiltInEffectCount(kBuiltInEffects);
     for (auto& led : m_ledOf) led.store(kNoEntry);
     for (auto& key : m_keyAtPosition) key.store(kNoEntry);
@@ -59,15 +61,16 @@ void COrmandelKeyboardDevice::ReloadFromDevice() {
 }
 
 void COrmandelKeyboardDevice::LoadProfileFiles() {
-    m_profile.SetProfilePath(ProfilePath());
     m_profile.SetDefaultPath(DefaultProfilePath());
+    const bool taken = TakeProfilePath();
     m_profile.SetLightConfigPath(LightConfigPath());
-    m_profile.LoadProfile(m_profile.GetProfilePath());
+    if (taken) m_profile.LoadProfile(m_profile.GetProfilePath());
     m_lightConfig = m_profile.LoadLightConfig(LightConfigPath());
 }
 
 int COrmandelKeyboardDevice::LoadCurrentProfile() {
     LoadProfileFiles();
+    if (IsProfileRefused()) return 0;
     m_assignments = m_profile.GetKeyList();
     ReloadLighting();
     m_systemWords = m_profile.GetSystemStages();
@@ -94,31 +97,13 @@ void COrmandelKeyboardDevice::RestoreDefaults() {
     m_assignments = m_profile.GetKeyList();
     ReloadLighting();
     m_systemWords = m_profile.GetSystemStages();
-    m_profile.Save();
+    Save();
     ApplyProfile();
-}
-
-std::string COrmandelKeyboardDevice::GetProfileFile() {
-    return m_profile.GetProfilePath().string();
-}
-
-void COrmandelKeyboardDevice::Save() {
-    m_profile.Save();
 }
 
 void COrmandelKeyboardDevice::SetPageType(int type) {
     COrmandelUSBDevice::SetPageType(type);
     m_profile.SetDeviceIndex(0);
-}
-
-void COrmandelKeyboardDevice::SetLightInfo(uint32_t word1, uint32_t word2, uint32_t word3) {
-    ApplyLightSettings(LightInfoRecord::FromWords(word1, word2, word3));
-    m_profile.SetLightInfo(word1, word2, word3);
-}
-
-std::array<uint32_t, 3> COrmandelKeyboardDevice::GetLightInfo() const {
-    const LightInfoRecord light = m_engine.Settings();
-    return {light.Word1(), light.Word2(), light.Word3()};
 }
 
 void COrmandelKeyboardDevice::SetSystemWords(uint32_t word1, uint32_t word2, uint32_t word3) {
@@ -156,12 +141,20 @@ DeviceIoWorker::Job COrmandelKeyboardDevice::MakeProfileJob(const ProfileWriteRe
     }
     std::optional<std::vector<KeyAssignmentRecord>> keys;
     if (request.parts & kWriteKeys) keys = m_assignments;
-    if (!block && !keys) return {};
-    return [this, block, keys] {
-        bool written = true;
-        if (block) written = WriteSettingsBlock(*block, 0);
-        if (keys) written = WriteKeyTable(0, *keys) && written;
-        return ProfileWriteResult(written, kLongWriteDone, m_command.IsOpen());
+    std::optional<std::filesystem::path> macros;
+    if (request.parts & kWriteMacros) macros = UserFolder();
+    if (!block && !keys && !macros) return {};
+    return [this, block, keys, macros] {
+        ProfileParts parts;
+        if (block) parts.settings = [&] { return WriteSettingsBlock(*block, 0); };
+        if (macros) {
+            parts.macros = [&] {
+                DeviceInfoBlock info;  // the page's block stays the UI thread's
+                return warden::WriteMacros(m_command, info, *macros);
+            };
+        }
+        if (keys) parts.keys = [&] { return WriteKeyTable(0, *keys); };
+        return WriteProfileParts(parts, m_command);
     };
 }
 
@@ -189,12 +182,13 @@ int COrmandelKeyboardDevice::ReadSettingsBlock() {
     m_systemWords = back.words;
     m_profile.SetSystemStages(m_systemWords[0], m_systemWords[1], m_systemWords[2]);
     m_profile.SetLightInfo(back.light.Word1(), back.light.Word2(), back.light.Word3());
-    m_profile.Save();
+    Save();
     return 1;
 }
 
 int COrmandelKeyboardDevice::WriteMacros() {
-    return 0;
+    DeviceIoWorker::Turn turn = TakeTurn();
+    return warden::WriteMacros(m_command, m_deviceInfo, UserFolder());
 }
 
 }  // namespace warden

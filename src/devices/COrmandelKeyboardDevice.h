@@ -60,7 +60,8 @@ public:
     // ReadSettingsBlock, then ApplyProfile.
     void ReloadFromDevice() override;
     // Loads the profile files and takes the key list, lighting and system
-    // words from them; returns 1.
+    // words from them; returns 1, or 0 (nothing loaded) when the selected
+    // profile's name is refused.
     int LoadCurrentProfile() override;
     // Shows the loaded profile on the page; missing controls are skipped.
     void ApplyProfile() override;
@@ -76,9 +77,9 @@ public:
     // Returns 1; failures are traced.
     int SendKeyAssignments(int index, const std::vector<KeyAssignmentRecord>& list) override;
     int SendKeys(int index) override;
-    // Packs and sends the macros of the user folder; the result of the
-    // macro image upload (0 stored or nothing to do, n > 0 events too many,
-    // -1 refused).
+    // Packs and sends the macros of the user folder, in the device's turn:
+    // 0 stored or nothing to do, n > 0 when n events too many for the
+    // keyboard's memory (nothing sent), -1 when the keyboard did not take it.
     int WriteMacros() override;
     // Writes the settings block at profile number x 25; returns 1 (failures
     // are traced).
@@ -89,11 +90,7 @@ public:
     // the lighting tab (1) and disabled on the key tab (2).
     void SetPageTab(int tab) override;
     void LoadProfileFiles() override;
-    std::string GetProfileFile() override;
-    void Save() override;
     void SetPageType(int type) override;
-    // Publishes the settings and passes them to the profile data.
-    void SetLightInfo(uint32_t word1, uint32_t word2, uint32_t word3) override;
     // The base behaviour; then the key panel shows the key's current and
     // default assignment.
     void SelectKey(int key) override;
@@ -102,8 +99,6 @@ public:
     // Binds the page: key and zone buttons of "keyboard_device_key_light",
     // then the profile, lighting, macro and key panels when present.
     void InitLayout();
-    // The three words of the current light settings.
-    std::array<uint32_t, 3> GetLightInfo() const;
     // Reads the info block, key table and LED map and rebuilds the key maps;
     // the old maps stay unless all three reads succeed. Always ends the
     // configuration it began. Returns 1 when the maps were rebuilt.
@@ -151,9 +146,12 @@ public:
     uint64_t FramesDelivered() const { return m_framesDelivered.load(); }
 
 protected:
-    // The settings block and the key assignments as they are now, written
-    // on the I/O worker (the keyboard takes no macro image yet).
+    // The settings block, the macro folder and the key assignments as they
+    // are now, written on the I/O worker in that order (see
+    // WriteProfileParts).
     DeviceIoWorker::Job MakeProfileJob(const ProfileWriteRequest& request) override;
+    // Also posts an effect change to the lighting thread.
+    void ApplyLightSettings(const LightInfoRecord& light) override;
     void StepEffect() override;
     bool EffectIsStill() const override;
     bool PlaysCustomEffect() const override;
@@ -171,7 +169,6 @@ private:
 
     // Posts an effect change (with the custom colours of effect 8).
     void PostEffectChange(uint8_t effect);
-    void ApplyLightSettings(const LightInfoRecord& light);
     void RebuildKeyMaps(uint8_t positions, std::span<const uint8_t> keyTable,
                         std::span<const uint8_t> ledMap);
     // SendKeyAssignments' write; true when the key table was written or the

@@ -3,6 +3,7 @@
 #include "devices/ChaseSteps.h"
 #include "devices/ILightPreview.h"
 #include "devices/ILightingPanel.h"
+#include "devices/IShootPanel.h"
 #include "devices/MouseSettingsBlock.h"
 #include "devices/PictureBinding.h"
 #include "macros/MacroFiles.h"
@@ -45,6 +46,7 @@ void Paint(CControlUI* control, const ZoneColour& zone) {
 
 COrmandelMouseDevice::COrmandelMouseDevice() {
     SetDeviceKind(kKindMouse);
+    BindProfileData(m_profile);
     m_profile.SetDeviceIndex(0);
     m_profile.SetBuiltInEffectCount(mouseblock::kBuiltInEffects);
     m_keyPositions.fill(kNoPosition);
@@ -87,7 +89,26 @@ void COrmandelMouseDevice::InitLayout() {
     InitProfilePanel(kKindMouse);
     LoadPanelLists();
     InitKeyPanel(kKindMouse, *this, m_macroNames);
+    InitShootPanel();
     SelectSettingsPage(0);
+}
+
+void COrmandelMouseDevice::InitShootPanel() {
+    CControlUI* control = Find("ShootControlItem");
+    auto* panel =
+        control ? static_cast<IShootPanel*>(control->GetInterface(kShootPanelInterface)) : nullptr;
+    if (panel == nullptr) return;
+    panel->SetFolders(UserFolder(), DefaultFolder());
+    // The guns go on the I/O worker; the window shows a failure when the
+    // outcome comes back.
+    panel->SetUploader([this](const std::filesystem::path&) {
+        QueueShootPatterns();
+        return 0;
+    });
+    panel->SetMessageSink([this](std::string_view key) { ShowMessage(key); });
+    panel->InitShootPanel();
+    panel->SelectGun(0);
+    panel->SelectBullet(0);
 }
 
 void COrmandelMouseDevice::BindPictureButton(CControlUI& button, const BindingName& binding) {
@@ -187,27 +208,11 @@ bool COrmandelMouseDevice::PlaysCustomEffect() const {
     return m_engine.Settings().selectItem >= mouseblock::kBuiltInEffects;
 }
 
-std::array<uint32_t, 3> COrmandelMouseDevice::GetLightInfo() const {
-    const LightInfoRecord light = m_engine.Settings();
-    return {light.Word1(), light.Word2(), light.Word3()};
-}
-
-void COrmandelMouseDevice::SetLightInfo(uint32_t word1, uint32_t word2, uint32_t word3) {
-    COrmandelUSBDevice::SetLightInfo(word1, word2, word3);
-    m_profile.SetLightInfo(word1, word2, word3);
-}
-
 // --- Profile files ---------------------------------------------------------------
 
 void COrmandelMouseDevice::LoadProfileFiles() {
     m_profile.SetDefaultPath(DefaultProfilePath());
-    const std::filesystem::path profile = ProfilePath();
-    m_profileRefused = profile.empty();
-    if (m_profileRefused) {
-        Trace("mouse: profile name \"%s\" refused\n", m_profileBaseName.c_str());
-    } else {
-        m_profile.SetProfilePath(profile);
-    }
+    TakeProfilePath();
     m_profile.SetLightConfigPath(LightConfigPath());
     m_profile.LoadLightConfig(m_profile.GetLightConfigPath());
 }
@@ -221,7 +226,7 @@ void COrmandelMouseDevice::TakeLoadedProfile() {
 
 int COrmandelMouseDevice::LoadCurrentProfile() {
     LoadProfileFiles();
-    if (m_profileRefused) return 0;
+    if (IsProfileRefused()) return 0;
     m_profile.ForgetDPIStages();
     m_profile.LoadProfile(m_profile.GetProfilePath());
     TakeLoadedProfile();
@@ -235,18 +240,6 @@ void COrmandelMouseDevice::RestoreDefaults() {
     TakeLoadedProfile();
     Save();
     ApplyProfile();
-}
-
-std::string COrmandelMouseDevice::GetProfileFile() {
-    return m_profileRefused ? std::string{} : m_profile.GetProfilePath().string();
-}
-
-void COrmandelMouseDevice::Save() {
-    if (m_profileRefused) {
-        Trace("mouse: refused profile not saved\n");
-        return;
-    }
-    m_profile.Save();
 }
 
 void COrmandelMouseDevice::SetPageType(int type) {

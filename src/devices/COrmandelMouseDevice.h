@@ -77,17 +77,13 @@ public:
     void LoadPanelLists() override;
     void SetPageTab(int tab) override;
     void LoadProfileFiles() override;
-    std::string GetProfileFile() override;
-    void Save() override;
     void SetPageType(int type) override;
-    void SetLightInfo(uint32_t word1, uint32_t word2, uint32_t word3) override;
     // The base behaviour; then the key panel shows the key's current and
     // default assignment.
     void SelectKey(int key) override;
 
     // --- Mouse operations ------------------------------------------------------
     void InitLayout();
-    std::array<uint32_t, 3> GetLightInfo() const;
     void StepWave();
     void StepChase();
 
@@ -102,7 +98,8 @@ public:
     // The shooting patterns; results as WriteMacros, without the capacity.
     int WriteShootPatterns();
     // The same on the I/O worker: the outcome reaches the list entry as a
-    // shoot-image long write (shown to the user when it failed).
+    // shoot-image long write (shown to the user when it failed). The
+    // shooting panel's "shootdate_save_btn".
     void QueueShootPatterns();
 
     // The mouse page's own controls, as the main window routes them (see
@@ -157,8 +154,8 @@ public:
     void SetLogoZone(int zone) { m_logoZone = zone; }
 
 protected:
-    // The settings block, the key list and the macro folder as they are
-    // now, written on the I/O worker.
+    // The settings block, the macro folder and the key list as they are
+    // now, written on the I/O worker in that order (see WriteProfileParts).
     DeviceIoWorker::Job MakeProfileJob(const ProfileWriteRequest& request) override;
     void StepEffect() override;
     bool EffectIsStill() const override;
@@ -168,6 +165,9 @@ protected:
 
 private:
     ILightingPanel* LightingPanel();
+    // Binds the page's "ShootControlItem": the folders, the upload on the
+    // I/O worker, the message sink; then gun 0, bullet 0.
+    void InitShootPanel();
     void BindPictureButton(CControlUI& button, const BindingName& binding);
     CControlUI* Find(std::string_view name);
     CControlUI* Find(std::string_view prefix, int index);
@@ -182,6 +182,8 @@ private:
     void ApplyPointerSettings();
     // The stage list to the profile, saved, sent.
     int StoreStages();
+    // Stage `stage` (0..6) of the list, which grows up to it.
+    DPIStageRecord& StageRecord(int stage);
     void StoreSystemWords();
     void TakeLoadedProfile();
     int SendCurrent();
@@ -195,7 +197,6 @@ private:
     int WriteSettings(const SettingsWrite& write);
 
     CMouseProfiledata m_profile;
-    bool m_profileRefused = false;
     std::array<uint8_t, kKeyTableBytes> m_keyTable{};
     bool m_keyTableRead = false;
     std::array<int, 10> m_keyPositions{};

@@ -30,6 +30,7 @@ enum PadEffect : uint8_t {
 
 COrmandelMousePadDevice::COrmandelMousePadDevice() {
     SetDeviceKind(kKindMousePad);
+    BindProfileData(m_profile);
     m_profile.SetDeviceIndex(0);
     m_profile.SetBuiltInEffectCount(padblock::kBuiltInEffects);
     // The chases start from one lit place, as on the mouse.
@@ -134,20 +135,14 @@ void COrmandelMousePadDevice::ReloadFromDevice() {
 
 void COrmandelMousePadDevice::LoadProfileFiles() {
     m_profile.SetDefaultPath(DefaultProfilePath());
-    const std::filesystem::path profile = ProfilePath();
-    m_profileRefused = profile.empty();
-    if (m_profileRefused) {
-        Trace("mousepad: profile name \"%s\" refused\n", m_profileBaseName.c_str());
-    } else {
-        m_profile.SetProfilePath(profile);
-    }
+    TakeProfilePath();
     m_profile.SetLightConfigPath(LightConfigPath());
     m_profile.LoadLightConfig(m_profile.GetLightConfigPath());
 }
 
 int COrmandelMousePadDevice::LoadCurrentProfile() {
     LoadProfileFiles();
-    if (m_profileRefused) return 0;
+    if (IsProfileRefused()) return 0;
     m_profile.LoadProfile(m_profile.GetProfilePath());
     ReloadLighting();
     return 1;
@@ -196,32 +191,10 @@ void COrmandelMousePadDevice::LightPressedKeys() {
     chasesteps::LightPressedZones(m_engine);
 }
 
-std::string COrmandelMousePadDevice::GetProfileFile() {
-    return m_profileRefused ? std::string{} : m_profile.GetProfilePath().string();
-}
-
-void COrmandelMousePadDevice::Save() {
-    if (m_profileRefused) {
-        Trace("mousepad: refused profile not saved\n");
-        return;
-    }
-    m_profile.Save();
-}
-
 void COrmandelMousePadDevice::SetPageType(int type) {
     COrmandelUSBDevice::SetPageType(type);
     m_profile.SetDeviceIndex(0);
     m_profile.SetPageIndex(type);
-}
-
-void COrmandelMousePadDevice::SetLightInfo(uint32_t word1, uint32_t word2, uint32_t word3) {
-    COrmandelUSBDevice::SetLightInfo(word1, word2, word3);
-    m_profile.SetLightInfo(word1, word2, word3);
-}
-
-std::array<uint32_t, 3> COrmandelMousePadDevice::GetLightInfo() const {
-    const LightInfoRecord light = m_engine.Settings();
-    return {light.Word1(), light.Word2(), light.Word3()};
 }
 
 void COrmandelMousePadDevice::StepWave() {

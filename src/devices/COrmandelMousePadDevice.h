@@ -47,13 +47,9 @@ public:
     void LoadPanelLists() override;
     void LightPressedKeys() override;
     void LoadProfileFiles() override;
-    std::string GetProfileFile() override;
-    void Save() override;
     void SetPageType(int type) override;
-    void SetLightInfo(uint32_t word1, uint32_t word2, uint32_t word3) override;
 
     void InitLayout();
-    std::array<uint32_t, 3> GetLightInfo() const;
     void StepWave();
     void StepChasePairs();
     void StepChaseAll();
@@ -78,7 +74,6 @@ protected:
 
 private:
     CBasicProfiledata m_profile;
-    bool m_profileRefused = false;
     padblock::Block m_block{};
     ChaseState m_chaseState;
     int m_activeSlot = 0;

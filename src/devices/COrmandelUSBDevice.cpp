@@ -5,6 +5,8 @@
 #include "devices/DeviceFiles.h"
 #include "devices/ILightPreview.h"
 #include "devices/IPowerPanel.h"
+#include "platform/Trace.h"
+#include "profiles/BasicProfiledata.h"
 
 namespace warden {
 
@@ -136,10 +138,32 @@ int COrmandelUSBDevice::GetPageTab() {
     return m_pageTab;
 }
 void COrmandelUSBDevice::LoadProfileFiles() {}
+
 std::string COrmandelUSBDevice::GetProfileFile() {
-    return {};
+    if (m_profileData == nullptr || m_profileRefused) return {};
+    return m_profileData->GetProfilePath().string();
 }
-void COrmandelUSBDevice::Save() {}
+
+void COrmandelUSBDevice::Save() {
+    if (m_profileData == nullptr) return;
+    if (m_profileRefused) {
+        Trace("%s: refused profile not saved\n", std::string(GetClass()).c_str());
+        return;
+    }
+    m_profileData->Save();
+}
+
+bool COrmandelUSBDevice::TakeProfilePath() {
+    const std::filesystem::path profile = ProfilePath();
+    m_profileRefused = profile.empty();
+    if (m_profileRefused) {
+        Trace("%s: profile name \"%s\" refused\n", std::string(GetClass()).c_str(),
+              m_profileBaseName.c_str());
+    } else if (m_profileData != nullptr) {
+        m_profileData->SetProfilePath(profile);
+    }
+    return !m_profileRefused;
+}
 void COrmandelUSBDevice::SetPageType(int type) {
     m_pageType = type;
 }
@@ -148,8 +172,26 @@ int COrmandelUSBDevice::GetPageType() {
 }
 
 void COrmandelUSBDevice::SetLightInfo(uint32_t word1, uint32_t word2, uint32_t word3) {
-    m_engine.SetSettings(LightInfoRecord::FromWords(word1, word2, word3));
+    ApplyLightSettings(LightInfoRecord::FromWords(word1, word2, word3));
+    if (m_profileData != nullptr) m_profileData->SetLightInfo(word1, word2, word3);
+}
+
+void COrmandelUSBDevice::ApplyLightSettings(const LightInfoRecord& light) {
+    m_engine.SetSettings(light);
     WakeLighting();
+}
+
+std::array<uint32_t, 3> COrmandelUSBDevice::GetLightInfo() const {
+    const LightInfoRecord light = m_engine.Settings();
+    return {light.Word1(), light.Word2(), light.Word3()};
+}
+
+void COrmandelUSBDevice::ShowMessage(std::string_view key) {
+    if (m_messageSink) {
+        m_messageSink(key);
+    } else {
+        Trace("message %.*s: nobody to show it\n", static_cast<int>(key.size()), key.data());
+    }
 }
 
 void COrmandelUSBDevice::SelectKey(int key) {

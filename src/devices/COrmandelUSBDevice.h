@@ -18,6 +18,7 @@
 
 #include <json/json.h>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -40,6 +41,7 @@
 
 namespace warden {
 
+class CBasicProfiledata;
 class CTabLayoutUI;
 class IDeviceListEntry;
 class IKeyAssignmentOwner;
@@ -114,19 +116,28 @@ public:
     virtual void SetPageTab(int tab);
     virtual int GetPageTab();
     virtual void LoadProfileFiles();
-    // Base: empty.
+    // The profile file of the bound profile data; empty without one and
+    // while the selected profile's name is refused (see TakeProfilePath).
     virtual std::string GetProfileFile();
+    // Writes the bound profile data; nothing (traced) while the selected
+    // profile's name is refused.
     virtual void Save();
     virtual void SetPageType(int type);
     virtual int GetPageType();
-    // Publishes the light settings from their three words (any thread) and
-    // wakes the lighting thread.
+    // Publishes the light settings from their three words (any thread; see
+    // ApplyLightSettings) and stores them in the bound profile data.
     virtual void SetLightInfo(uint32_t word1, uint32_t word2, uint32_t word3);
     virtual void SelectKey(int key);
 
     // --- Setters of the main window, in the order it calls them -------------
     void SetLayoutFile(std::string_view file) { m_layoutFile = file; }
     void SetMainWindow(MessageTarget* window) { m_mainWindow = window; }
+    // How the page's panels show a message to the user (a language key);
+    // UI thread. Without one a message is only traced.
+    void SetMessageSink(std::function<void(std::string_view key)> sink) {
+        m_messageSink = std::move(sink);
+    }
+    void ShowMessage(std::string_view key);
     // Resizes the key buttons; nothing when unchanged.
     void SetKeyCount(int count);
     // Resizes zone controls, zone colours and zone settings, zeroing every
@@ -184,6 +195,8 @@ public:
     const std::string& GetLayoutFile() const { return m_layoutFile; }
     int GetSelectedKey() const { return m_selectedKey; }
     LightInfoRecord GetLightSettings() const { return m_engine.Settings(); }
+    // The three words of the current light settings.
+    std::array<uint32_t, 3> GetLightInfo() const;
 
     // --- Arrival and removal of the interfaces ------------------------------
     // Command interface arrived: opens `slot`'s path under the I/O lock; on
@@ -219,7 +232,8 @@ public:
     // writes can be long builds a job from the profile as it stands now
     // (MakeProfileJob) and queues it on the I/O worker: the call returns at
     // once and the outcome reaches the list entry (ReportLongWrite). Other
-    // kinds write here: Send, SendKeys, WriteMacros for the parts asked.
+    // kinds write here: Send, WriteMacros, then SendKeys for the parts asked
+    // (the key table only when the image was stored, see WriteProfileParts).
     void WriteProfile(const ProfileWriteRequest& request);
     // True while a long write is queued or running.
     bool IsLongWriteBusy() const { return m_ioWorker.IsBusy(); }
@@ -316,6 +330,19 @@ protected:
     // The zone colours to the zone controls, whatever the light output flag.
     void PaintZonePreviews();
     void SetDeviceKind(int kind) { m_deviceKind.store(kind); }
+    // The kind's profile data, which Save, GetProfileFile, SetLightInfo and
+    // TakeProfilePath work on; bound once by the kind's constructor.
+    void BindProfileData(CBasicProfiledata& profile) { m_profileData = &profile; }
+    // The selected profile's file becomes the profile data's path. False
+    // when its name is refused (it could name a file outside the user
+    // folder, or there is no user folder): the path is left as it was and,
+    // until a name is taken, Save writes nothing and GetProfileFile is
+    // empty, so another profile's file is never written in its place.
+    bool TakeProfilePath();
+    bool IsProfileRefused() const { return m_profileRefused; }
+    // Publishes `light` to the lighting thread and wakes it. A kind whose
+    // lighting thread needs more (the keyboard's effect change) adds it.
+    virtual void ApplyLightSettings(const LightInfoRecord& light);
 
     CCommandChannel m_command;
     CCommandChannel m_notification;
@@ -325,6 +352,7 @@ protected:
     IPowerPanel* m_powerPanel = nullptr;
     IKeyPanel* m_keyPanel = nullptr;
     MessageTarget* m_mainWindow = nullptr;
+    std::function<void(std::string_view key)> m_messageSink;
     std::string m_layoutFile;
     std::string m_profileBaseName;
     std::string m_lightConfigBaseName;
@@ -366,6 +394,8 @@ private:
     // time to the next one.
     uint32_t AdvanceLighting(uint32_t now, bool changed);
 
+    CBasicProfiledata* m_profileData = nullptr;
+    bool m_profileRefused = false;
     std::atomic<int> m_deviceKind{0};
     std::atomic<IDeviceListEntry*> m_listEntry{nullptr};
     std::atomic<bool> m_lightOutput{true};

@@ -64,8 +64,9 @@ void COrmandelUSBDevice::WriteProfile(const ProfileWriteRequest& request) {
         return;
     }
     if (request.parts & kWriteSettings) Send(0, 0, 1, request.screenWidth, request.screenHeight);
-    if (request.parts & kWriteKeys) SendKeys(0);
-    if (request.parts & kWriteMacros) WriteMacros();
+    const int image = request.parts & kWriteMacros ? WriteMacros() : kLongWriteDone;
+    // Keys naming macros the device did not take are held back.
+    if ((request.parts & kWriteKeys) && image == kLongWriteDone) SendKeys(0);
 }
 
 void COrmandelUSBDevice::QueueLongWrite(LongWrite kind, bool tellUser, DeviceIoWorker::Job job) {

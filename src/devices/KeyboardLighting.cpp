@@ -119,7 +119,7 @@ void COrmandelKeyboardDevice::StoreCustomColours() {
         colours[key] = {zone.red, zone.green, zone.blue, zone.level};
     }
     m_profile.SetCustomColors(colours, group);
-    m_profile.Save();
+    Save();
 }
 
 void COrmandelKeyboardDevice::SelectCustomGroup(int group) {

@@ -161,16 +161,7 @@ void COrmandelKeyboardDevice::RefreshKeyLabels() {
 
 void COrmandelKeyboardDevice::CheckMacroAssignments() {
     LoadPanelLists();
-    bool changed = false;
-    for (KeyAssignmentRecord& entry : m_assignments) {
-        const bool macro = entry.kind == kAssignMacroPlayMode || entry.kind == kAssignMacroRepeat;
-        if (!macro || entry.high < m_macroNames.size()) continue;
-        entry.kind = entry.defaultKind;
-        entry.high = entry.defaultHigh;
-        entry.low = entry.defaultLow;
-        changed = true;
-    }
-    if (!changed) return;
+    if (!ResetMissingMacroAssignments(m_assignments, m_macroNames.size())) return;
     SetKeyList(m_assignments);
     LoadPanelLists();
     RefreshKeyLabels();

@@ -7,6 +7,7 @@
 #include "devices/ILightingPanel.h"
 #include "devices/KeyFunctionNames.h"
 #include "devices/MouseSettingsBlock.h"
+#include "macros/MacroList.h"
 #include "platform/Trace.h"
 #include "platform/pointer/IPointerSettings.h"
 #include "platform/pointer/PointerFormulas.h"
@@ -25,8 +26,6 @@ namespace warden {
 
 namespace {
 
-constexpr uint8_t kMacroKind = 0x70;
-constexpr uint8_t kMacroLoopKind = 0x71;
 constexpr uint8_t kGunKind = 0x72;
 constexpr int kGunCount = 4;
 constexpr int kKeyRowHeight = 25;
@@ -145,9 +144,7 @@ void COrmandelMouseDevice::ShowStageEnabled(int stage, bool enabled) {
 int COrmandelMouseDevice::SetStageEnabled(int stage, bool enabled) {
     if (stage < 0 || stage >= kStageRows) return 0;
     ShowStageEnabled(stage, enabled);
-    if (static_cast<size_t>(stage) < m_stages.size()) {
-        m_stages[static_cast<size_t>(stage)].enable = enabled ? 1 : 0;
-    }
+    StageRecord(stage).enable = enabled ? 1 : 0;
     return StoreStages();
 }
 
@@ -175,9 +172,23 @@ int COrmandelMouseDevice::SetStageSlider(int stage, int position) {
     if (stage < 0 || stage >= kStageRows) return 0;
     const int p = std::clamp(position, 0, mouseblock::kMaxPosition);
     ShowStageSlider(stage, p);
-    while (m_stages.size() <= static_cast<size_t>(stage)) m_stages.push_back({1, 0, 0});
-    m_stages[static_cast<size_t>(stage)].dpiX = static_cast<uint16_t>(p);
+    StageRecord(stage).dpiX = static_cast<uint16_t>(p);
     return StoreStages();
+}
+
+DPIStageRecord& COrmandelMouseDevice::StageRecord(int stage) {
+    // A stage past the profile's stored ones takes what its row shows, so
+    // that a reload shows the row as the user left it.
+    while (m_stages.size() <= static_cast<size_t>(stage)) {
+        const int row = static_cast<int>(m_stages.size());
+        DPIStageRecord record;
+        const COptionUI* box = Option("DPI_enable_check_" + std::to_string(row));
+        record.enable = box == nullptr || box->IsSelected() ? 1 : 0;
+        record.dpiX =
+            static_cast<uint16_t>(std::clamp(GetStageSlider(row), 0, mouseblock::kMaxPosition));
+        m_stages.push_back(record);
+    }
+    return m_stages[static_cast<size_t>(stage)];
 }
 
 int COrmandelMouseDevice::GetStageSlider(int stage) {
@@ -312,17 +323,7 @@ int COrmandelMouseDevice::StoreKeyAssignment(int key, KeyCode code) {
 
 void COrmandelMouseDevice::CheckMacroAssignments() {
     LoadPanelLists();
-    bool changed = false;
-    for (KeyAssignmentRecord& key : m_keyList) {
-        if ((key.kind == kMacroKind || key.kind == kMacroLoopKind) &&
-            key.high >= m_macroNames.size()) {
-            key.kind = key.defaultKind;
-            key.high = key.defaultHigh;
-            key.low = key.defaultLow;
-            changed = true;
-        }
-    }
-    if (!changed) return;
+    if (!ResetMissingMacroAssignments(m_keyList, m_macroNames.size())) return;
     SetKeyList(m_keyList);
     RefreshKeyFunctionList();
 }

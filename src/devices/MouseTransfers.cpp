@@ -16,10 +16,6 @@ namespace {
 
 constexpr uint8_t kNoSlot = 0xFF;
 
-bool LinkReady(CCommandChannel& channel) {
-    return !channel.IsWireless() || channel.IsLinkUp();
-}
-
 }  // namespace
 
 void COrmandelMouseDevice::OnConnected() {
@@ -35,7 +31,7 @@ void COrmandelMouseDevice::ReloadFromDevice() {
 }
 
 void COrmandelMouseDevice::ReadKeyLayout() {
-    if (!m_command.IsOpen() || !LinkReady(m_command)) return;
+    if (!m_command.IsOpen() || !CanReach(m_command)) return;
     // The key table is the I/O worker's too (it writes the assignments).
     DeviceIoWorker::Turn turn = TakeTurn();
     bool tableRead = false;
@@ -80,7 +76,7 @@ int COrmandelMouseDevice::SendKeyAssignments(int, const std::vector<KeyAssignmen
     // thread's.
     DeviceInfoBlock fresh;
     if (open) {
-        if (!LinkReady(m_command)) return kResultNoReply;
+        if (!CanReach(m_command)) return kResultNoReply;
         const int info = m_command.ReadInfo(fresh);
         if (info != kResultOk) {
             Trace("mouse: information block not read (%d)\n", info);
@@ -147,7 +143,7 @@ int COrmandelMouseDevice::SendCurrent() {
 
 int COrmandelMouseDevice::ReadSettingsBlock() {
     m_command.SetSyncLightingMark(false);
-    if (!m_command.IsOpen() || !LinkReady(m_command)) return kResultNoReply;
+    if (!m_command.IsOpen() || !CanReach(m_command)) return kResultNoReply;
     std::array<uint8_t, 1> slot{};
     int result = m_command.ReadMemory(slot, 0);
     if (result != kResultOk) {
@@ -214,12 +210,16 @@ DeviceIoWorker::Job COrmandelMouseDevice::MakeProfileJob(const ProfileWriteReque
     std::optional<std::filesystem::path> macros;
     if (request.parts & kWriteMacros) macros = UserFolder();
     return [this, settings, keys, macros] {
-        bool written = true;
-        if (settings) written = WriteSettings(*settings) == kResultOk;
-        if (keys) written = SendKeyAssignments(0, *keys) == kResultOk && written;
-        DeviceInfoBlock info;
-        const int image = macros ? warden::WriteMacros(m_command, info, *macros) : kUploadDone;
-        return ProfileWriteResult(written, image, m_command.IsOpen());
+        ProfileParts parts;
+        if (settings) parts.settings = [&] { return WriteSettings(*settings) == kResultOk; };
+        if (macros) {
+            parts.macros = [&] {
+                DeviceInfoBlock info;  // the page's block stays the UI thread's
+                return warden::WriteMacros(m_command, info, *macros);
+            };
+        }
+        if (keys) parts.keys = [&] { return SendKeyAssignments(0, *keys) == kResultOk; };
+        return WriteProfileParts(parts, m_command);
     };
 }
 

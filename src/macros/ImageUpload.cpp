@@ -11,11 +11,6 @@ namespace {
 
 using ImageCommand = int (CCommandChannel::*)(std::span<const uint8_t>);
 
-// In wireless mode a frame goes out only while the receiver reaches the mouse.
-bool CanReach(CCommandChannel& channel) {
-    return !channel.IsWireless() || channel.IsLinkUp();
-}
-
 // Refreshes `info`; false (traced) when the device did not answer with it.
 bool RefreshInfo(CCommandChannel& channel, DeviceInfoBlock& info, const char* what) {
     DeviceInfoBlock fresh;
@@ -45,6 +40,10 @@ int SendImage(CCommandChannel& channel, ImageCommand command, std::span<const ui
 }
 
 }  // namespace
+
+bool CanReach(CCommandChannel& channel) {
+    return !channel.IsWireless() || channel.IsLinkUp();
+}
 
 std::vector<MacroRecord> LoadMacroRecords(const fs::path& folder) {
     std::vector<MacroRecord> records;

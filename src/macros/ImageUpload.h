@@ -16,6 +16,11 @@ namespace warden {
 inline constexpr int kUploadDone = 0;
 inline constexpr int kUploadFailed = -1;
 
+// True when a frame can reach the device: always over a cable; in wireless
+// mode only while the receiver reports the link up (IsLinkUp asks it). The
+// one link check of every write and read sequence.
+bool CanReach(CCommandChannel& channel);
+
 // The records of the folder's macros in list order; a macro whose file is
 // missing, corrupt or not nameable is an empty record. Empty when the list
 // is missing, corrupt or empty.

@@ -3,14 +3,13 @@
 #include "macros/QuickEventReader.h"
 #include "macros/StoredJson.h"
 #include "platform/AtomicFile.h"
+#include "platform/Folders.h"
 #include "platform/JsonFile.h"
 #include "platform/Trace.h"
 
 namespace warden {
 namespace fs = std::filesystem;
 namespace {
-
-constexpr size_t kMaxFileNameBytes = 200;
 
 std::string TextOf(const Json::Value* value) {
     return value != nullptr && value->isString() ? value->asString() : std::string();
@@ -67,13 +66,8 @@ bool ParseGunFile(const std::string& text, MacroRecord& out) {
     return ParseMacroEvents(text, out);
 }
 
-bool IsPlainFileName(std::string_view name) {
-    return !name.empty() && name.size() <= kMaxFileNameBytes && name != "." && name != ".." &&
-           name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
-}
-
 fs::path MacroFilePath(const fs::path& folder, std::string_view guid) {
-    if (folder.empty() || !IsPlainFileName(guid)) return {};
+    if (folder.empty() || !folders::IsSafeFileNameComponent(guid)) return {};
     return folder / (std::string(guid) + std::string(kMacroFileExtension));
 }
 

@@ -40,9 +40,6 @@ bool ParseGunFile(const std::string& text, MacroRecord& out);
 // array).
 std::vector<MacroListEntry> MacroListEntries(const Json::Value& root);
 
-// True when `name` can name a file inside the folder: not empty, no path
-// separator or NUL, not "." or "..", at most 200 bytes.
-bool IsPlainFileName(std::string_view name);
 // folder/<guid>.mac; an empty path when `guid` is not a plain name, so that
 // a hand-edited list can never reach outside the folder. Both paths are
 // empty for an empty folder (a device without a user folder), never

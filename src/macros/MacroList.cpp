@@ -1,6 +1,7 @@
 #include "macros/MacroList.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "macros/MacroFiles.h"
 #include "macros/StoredJson.h"
@@ -60,6 +61,22 @@ std::string FreeIdentifier(const fs::path& folder, const std::vector<MacroListEn
 
 bool IsMacroAssignment(const KeyAssignmentRecord& key) {
     return key.kind == kAssignMacroPlayMode || key.kind == kAssignMacroRepeat;
+}
+
+// Every macro assignment whose macro index `reset` picks returns to the
+// key's default (key index too); true when any did.
+bool ResetMacroAssignments(std::vector<KeyAssignmentRecord>& keys,
+                           const std::function<bool(uint8_t)>& reset) {
+    bool changed = false;
+    for (KeyAssignmentRecord& key : keys) {
+        if (!IsMacroAssignment(key) || !reset(key.high)) continue;
+        key.keyIndex = key.defaultKeyIndex;
+        key.kind = key.defaultKind;
+        key.high = key.defaultHigh;
+        key.low = key.defaultLow;
+        changed = true;
+    }
+    return changed;
 }
 
 // Appends a new entry to `root`; the entry it made.
@@ -126,21 +143,21 @@ bool UsesMacro(const std::vector<KeyAssignmentRecord>& keys, int index) {
 }
 
 bool RenumberMacroAssignments(std::vector<KeyAssignmentRecord>& keys, int deleted) {
-    bool changed = false;
     if (deleted < 0) return false;
+    // Its own keys first, before the higher indexes move onto its index.
+    bool changed =
+        ResetMacroAssignments(keys, [deleted](uint8_t macro) { return macro == deleted; });
     for (KeyAssignmentRecord& key : keys) {
-        if (!IsMacroAssignment(key) || key.high < deleted) continue;
-        if (key.high == deleted) {
-            key.keyIndex = key.defaultKeyIndex;
-            key.kind = key.defaultKind;
-            key.high = key.defaultHigh;
-            key.low = key.defaultLow;
-        } else {
+        if (IsMacroAssignment(key) && key.high > deleted) {
             --key.high;
+            changed = true;
         }
-        changed = true;
     }
     return changed;
+}
+
+bool ResetMissingMacroAssignments(std::vector<KeyAssignmentRecord>& keys, size_t macroCount) {
+    return ResetMacroAssignments(keys, [macroCount](uint8_t macro) { return macro >= macroCount; });
 }
 
 std::string ImportMacro(const fs::path& folder, const fs::path& source) {

@@ -39,6 +39,10 @@ bool UsesMacro(const std::vector<KeyAssignmentRecord>& keys, int index);
 // After macro `deleted` is gone: its assignments return to the key's
 // default, higher macro indexes move down by one. True when any changed.
 bool RenumberMacroAssignments(std::vector<KeyAssignmentRecord>& keys, int deleted);
+// Every assignment naming a macro at or beyond `macroCount` (the device
+// does not hold it) returns to the key's default, key index included. True
+// when any changed.
+bool ResetMissingMacroAssignments(std::vector<KeyAssignmentRecord>& keys, size_t macroCount);
 
 // Adds a macro whose file is a copy of `source` and returns its name. Empty,
 // with no file or list entry changed, when `source` is not a macro file (it

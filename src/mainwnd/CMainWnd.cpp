@@ -400,7 +400,7 @@ bool CMainWnd::HandleAlwaysMessage(uint32_t message, WParam wParam, LParam lPara
             return true;
         // Counted whether awake or not, so that the overlay never stays.
         case kMsgLongWrite:
-            OnLongWrite(UnpackLongWrite(lParam));
+            OnLongWrite(wParam, UnpackLongWrite(lParam));
             return true;
         default:
             return false;

@@ -155,9 +155,13 @@ private:
     bool HandleAlwaysMessage(uint32_t message, WParam wParam, LParam lParam, LResult& result);
 
     // --- Long writes of the devices (MainWndLongWrites.cpp) -------------------
-    // kMsgLongWrite: the overlay "setting_progress" shows while any device's
-    // long write runs; a failure the user asked for is shown in a box.
-    void OnLongWrite(const LongWriteEvent& event);
+    // kMsgLongWrite from the list entry `serial`: the overlay
+    // "setting_progress" shows while any device's long write runs. The
+    // outcome of one the user asked for: a failure is shown in a box
+    // ("message_text_7", or "message_text_16" with the events too many);
+    // a key table written disables the key panel's three buttons of the
+    // device's page, a failure leaves them as they were.
+    void OnLongWrite(WParam serial, const LongWriteEvent& event);
     void ShowProgress(bool shown);
 
     // --- Worker slots (MainWndThreads.cpp) ------------------------------------

@@ -1,8 +1,14 @@
 // The devices' long writes as the window shows them: the progress overlay
 // while any runs, and the outcome of those the user asked for.
 
+#include <array>
+
+#include "devices/COrmandelUSBDevice.h"
 #include "mainwnd/CMainWnd.h"
+#include "panels/CDeviceOptionUI.h"
+#include "platform/Text.h"
 #include "platform/Trace.h"
+#include "ui/CResourceManager.h"
 #include "ui/controls/CControlUI.h"
 #include "widgets/CMsgWnd.h"
 
@@ -12,6 +18,19 @@ namespace {
 
 constexpr std::string_view kProgressOverlay = "setting_progress";
 constexpr std::string_view kWriteFailedKey = "message_text_7";
+constexpr std::string_view kMacrosTooBigKey = "message_text_16";
+// The key panel's buttons that stay enabled while edits are not on the device.
+constexpr std::array<std::string_view, 3> kKeyPanelButtons{"key_butt_keysave", "key_butt_keycancel",
+                                                           "key_butt_prosave"};
+
+void DisableKeyPanelButtons(COrmandelUSBDevice& page) {
+    page.ForEach([](CControlUI* control) {
+        for (const std::string_view name : kKeyPanelButtons) {
+            if (control->GetName() == name) control->SetEnabled(false);
+        }
+        return false;
+    });
+}
 
 }  // namespace
 
@@ -19,7 +38,7 @@ void CMainWnd::ShowProgress(bool shown) {
     if (CControlUI* progress = m_pm.FindControl(kProgressOverlay)) progress->SetVisible(shown);
 }
 
-void CMainWnd::OnLongWrite(const LongWriteEvent& event) {
+void CMainWnd::OnLongWrite(WParam serial, const LongWriteEvent& event) {
     switch (event.phase) {
         case LongWritePhase::Started:
             ++m_longWritesRunning;
@@ -34,9 +53,22 @@ void CMainWnd::OnLongWrite(const LongWriteEvent& event) {
     if (event.phase == LongWritePhase::Started) return;
     Trace("long write %d (parts %u) ended with %d\n", static_cast<int>(event.kind), event.parts,
           event.result);
-    if (event.result == kLongWriteDone || !event.tellUser) return;
-    // n > 0: the macro image did not fit and nothing of it was sent; the
-    // user learns it as a failed write (the skin has no text for the count).
+    if (!event.tellUser) return;
+    if (event.result == kLongWriteDone) {
+        const CDeviceOptionUI* entry = CDeviceOptionUI::FromSerial(serial);
+        COrmandelUSBDevice* device = entry != nullptr ? entry->GetDevice() : nullptr;
+        if (device != nullptr && event.kind == LongWrite::Profile && (event.parts & kWriteKeys))
+            DisableKeyPanelButtons(*device);
+        return;
+    }
+    if (event.result > 0) {
+        // The translation carries the count as "%d"; it is filled, never
+        // used as a format.
+        const std::string text =
+            FillCount(CResourceManager::GetInstance().GetText(kMacrosTooBigKey), event.result);
+        CMsgWnd::MessageBox(GetHWND(), "", text, GetScale(), false, CMsgWnd::Buttons::ConfirmOnly);
+        return;
+    }
     CMsgWnd::MessageBox(GetHWND(), "", kWriteFailedKey, GetScale(), true,
                         CMsgWnd::Buttons::ConfirmOnly);
 }

@@ -14,6 +14,7 @@
 #include "transport/DeviceLayoutTable.h"
 #include "ui/CDialogBuilder.h"
 #include "ui/controls/CTabLayoutUI.h"
+#include "widgets/CMsgWnd.h"
 
 namespace warden {
 
@@ -127,6 +128,9 @@ void CMainWnd::BuildPage(size_t kindRow, size_t catalogueIndex) {
 
     device->SetLayoutFile(layout.layoutFile);
     device->SetMainWindow(m_selfTarget.get());
+    device->SetMessageSink([this](std::string_view key) {
+        CMsgWnd::MessageBox(GetHWND(), "", key, GetScale(), true, CMsgWnd::Buttons::ConfirmOnly);
+    });
     device->SetKeyCount(layout.keyCount);
     device->SetZoneCount(layout.lightZoneCount);
     device->SetPowerPanelMode(layout.powerPanelMode);

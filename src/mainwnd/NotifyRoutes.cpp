@@ -9,6 +9,7 @@
 #include "devices/COrmandelMouseDevice.h"
 #include "devices/COrmandelUSBDevice.h"
 #include "devices/IRoutedSettings.h"
+#include "macros/ShootPatterns.h"
 #include "mainwnd/CMainWnd.h"
 #include "mainwnd/MainWndMessages.h"
 #include "mainwnd/NotifyRouter.h"
@@ -41,6 +42,8 @@ constexpr int kLastStage = 6;
 constexpr int kAnyIndex = 999999;  // the row handles every index itself
 constexpr int kLastOption = 15;
 constexpr int kLastEqBand = 9;
+constexpr int kLastGun = kGunCount - 1;
+constexpr int kLastBullet = kBulletCount - 1;
 
 // DPI: codes 0-48 for 200-5000 in steps of 100, then steps of 200; the
 // stage table holds codes 0-73.
@@ -358,6 +361,18 @@ void KeyModifier(R& r, M&, int index) {
     r.RunPanelAction(kKeyActionsInterface, static_cast<int>(P::KeyApply));
 }
 
+// The store sequence of "key_butt_prosave": the profile is saved at once;
+// the macro image, then the key table, go on the device's I/O worker. The
+// outcome comes back as the device's long write (CMainWnd::OnLongWrite),
+// which shows a failure and disables the key panel's buttons on success.
+void StoreKeysAndMacros(R& r, M&, int) {
+    COrmandelUSBDevice* device = r.Selected();
+    if (device == nullptr || !(Is(r, kKindKeyboard) || Is(r, kKindMouse))) return;
+    device->Save();
+    device->WriteProfile(
+        {kWriteMacros | kWriteKeys, true, r.Window().ScreenWidth(), r.Window().ScreenHeight()});
+}
+
 void ShootValue(R& r, M& msg, int) {
     if (Is(r, kKindMouse))
         r.RunPanelAction(kShootActionsInterface, static_cast<int>(P::ShootValue), 0,
@@ -432,7 +447,7 @@ constexpr auto kRouteTable = std::to_array<RouteRow>({
     Full(kClick, "key_butt_keysave", KeyPanel<P::KeyApply>),
     Full(kClick, "key_butt_keydefalut", KeyPanel<P::KeyDefault>),
     Full(kClick, "key_butt_keycancel", KeyPanel<P::KeyCancel>),
-    Full(kClick, "key_butt_prosave", KeyPanel<P::KeySaveToDevice>),
+    Full(kClick, "key_butt_prosave", StoreKeysAndMacros),
     Full(kClick, "macro_btn_starredio", Macro<P::MacroStartRecording>),
     Full(kClick, "macro_btn_stopredio", Macro<P::MacroStopRecording>),
     Full(kClick, "macro_btn_name_add", Macro<P::MacroAdd>),
@@ -446,6 +461,8 @@ constexpr auto kRouteTable = std::to_array<RouteRow>({
     Full(kClick, "macro_btn_deleteall", Macro<P::MacroDelete, 1>),
     Full(kClick, "shootdate_save_btn", Shoot<P::ShootSave>),
     Full(kClick, "shootdate_reset_btn", Shoot<P::ShootReset>),
+    Full(kClick, "shootdate_import_btn", Shoot<P::ShootImport>),
+    Full(kClick, "shootdate_export_btn", Shoot<P::ShootExport>),
     Full(kClick, "bullet_selected_prev", Shoot<P::ShootBullet, -1>),
     Full(kClick, "bullet_selected_next", Shoot<P::ShootBullet, 1>),
     Full(kClick, "custom_bright_color_btn", KindSetting<kKindKeyboard, S::CustomBright>),
@@ -465,8 +482,8 @@ constexpr auto kRouteTable = std::to_array<RouteRow>({
     Prefix(kSelect, "polling_rate_option_", kAnyIndex, Polling),
     Prefix(kSelect, "repeat_delay_check_", 3, KindIndexed<kKindKeyboard, S::RepeatDelay>),
     Prefix(kSelect, "mouse_device_seting_option_", 3, KindIndexed<kKindMouse, S::SettingsPage>),
-    Prefix(kSelect, "shoot_gun_op_", kLastOption, ShootIndexed<P::ShootGun>),
-    Prefix(kSelect, "bullet_op_", kLastOption, ShootIndexed<P::ShootBulletOption>),
+    Prefix(kSelect, "shoot_gun_op_", kLastGun, ShootIndexed<P::ShootGun>),
+    Prefix(kSelect, "bullet_op_", kLastBullet, ShootIndexed<P::ShootBulletOption>),
     Prefix(kSelect, "magic_option_", kLastOption, KindIndexed<kKindHeadset, S::VoiceEffect>),
     Prefix(kSelect, "6533_eq_option_", 11, KindIndexed<kKindHeadset, S::EqPreset>),
     Prefix(kSelect, "key_ComBox_check_", 4, KeyModifier),

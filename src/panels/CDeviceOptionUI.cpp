@@ -318,13 +318,17 @@ void CDeviceOptionUI::ReportLongWrite(const LongWriteEvent& event) {
     }
 }
 
-bool CDeviceOptionUI::DeliverTimerRequest(WParam serial, LParam request) {
+CDeviceOptionUI* CDeviceOptionUI::FromSerial(WParam serial) {
     const auto found = LiveEntries().find(static_cast<uint64_t>(serial));
-    if (found == LiveEntries().end()) {
+    return found != LiveEntries().end() ? found->second : nullptr;
+}
+
+bool CDeviceOptionUI::DeliverTimerRequest(WParam serial, LParam request) {
+    CDeviceOptionUI* entry = FromSerial(serial);
+    if (entry == nullptr) {
         Trace("device timer request for a gone entry dropped\n");
         return false;
     }
-    CDeviceOptionUI* entry = found->second;
     const auto bits = static_cast<uint64_t>(request);
     const auto id = static_cast<uint32_t>(bits >> 32);
     const auto elapse = static_cast<uint32_t>(bits & 0xFFFFFFFFu);

@@ -85,6 +85,9 @@ public:
     // UI thread: starts the timer of the entry with `serial`. False when the
     // entry is gone (the request is dropped).
     static bool DeliverTimerRequest(WParam serial, LParam request);
+    // UI thread: the live entry with `serial` (a kMsgLongWrite's wParam), or
+    // null when it is gone.
+    static CDeviceOptionUI* FromSerial(WParam serial);
     // IDeviceListEntry: any thread; posts kMsgLongWrite to the window.
     void ReportLongWrite(const LongWriteEvent& event) override;
 

@@ -23,17 +23,6 @@ constexpr int kMaxDelay = 65535;
 const std::vector<std::pair<std::string, std::string>> kShootFilter{
     {"Shoot Files(*.shoot)", "*.shoot *.Shoot"}};
 
-// The number after `prefix` in `name`, or -1 when `name` is not prefix + N.
-int IndexAfter(std::string_view name, std::string_view prefix) {
-    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) return -1;
-    int index = 0;
-    for (const char c : name.substr(prefix.size())) {
-        if (c < '0' || c > '9' || index > 1000) return -1;
-        index = index * 10 + (c - '0');
-    }
-    return index;
-}
-
 int EditValue(const CEditUI* edit, int maximum) {
     if (edit == nullptr) return 0;
     return std::clamp<int>(ParseDelayText(edit->GetText()), 0, maximum);
@@ -51,6 +40,7 @@ std::string_view CShootControlUI::GetClass() const {
 
 void* CShootControlUI::GetInterface(std::string_view name) {
     if (name == kShootActionsInterface) return static_cast<IRoutedPanel*>(this);
+    if (name == kShootPanelInterface) return static_cast<IShootPanel*>(this);
     return name == "ShootControl" ? this : CVerticalLayoutUI::GetInterface(name);
 }
 
@@ -222,51 +212,15 @@ int CShootControlUI::OnPanelAction(PanelAction action, int index, std::string_vi
         case PanelAction::ShootValue:
             SaveBullet();
             return 1;
+        case PanelAction::ShootImport:
+            ImportGunFromDialog();
+            return 1;
+        case PanelAction::ShootExport:
+            ExportGunFromDialog();
+            return 1;
         default:
             return 0;
     }
-}
-
-bool CShootControlUI::HandleNotify(const TNotifyUI& msg) {
-    if (msg.pSender == nullptr) return false;
-    const std::string& name = msg.pSender->GetName();
-    const std::string_view type = msg.sType;
-    if (type == DUI_MSGTYPE_SELECTCHANGED) {
-        if (const int gun = IndexAfter(name, kGunOption); gun >= 0) {
-            SelectGun(gun);
-        } else if (const int bullet = IndexAfter(name, kBulletOption); bullet >= 0) {
-            SelectBullet(bullet);
-        } else if (name == "bullet_x_check" || name == "bullet_y_check") {
-            ShowDirections();
-        } else {
-            return false;
-        }
-        return true;
-    }
-    if (type == DUI_MSGTYPE_KILLFOCUS) {
-        if (name != "bullet_x_eidt" && name != "bullet_y_eidt" && name != "bullet_delay_eidt") {
-            return false;
-        }
-        SaveBullet();
-        return true;
-    }
-    if (type != DUI_MSGTYPE_CLICK) return false;
-    if (name == "bullet_selected_prev") {
-        SelectBullet(m_bullet - 1);
-    } else if (name == "bullet_selected_next") {
-        SelectBullet(m_bullet + 1);
-    } else if (name == "shootdate_reset_btn") {
-        ResetGun();
-    } else if (name == "shootdate_import_btn") {
-        ImportGunFromDialog();
-    } else if (name == "shootdate_export_btn") {
-        ExportGunFromDialog();
-    } else if (name == "shootdate_save_btn") {
-        StoreToDevice();
-    } else {
-        return false;
-    }
-    return true;
 }
 
 }  // namespace warden

@@ -6,9 +6,9 @@
 // to show a message, then calls InitShootPanel, SelectGun(0), SelectBullet(0).
 
 #include <filesystem>
-#include <functional>
 #include <string_view>
 
+#include "devices/IShootPanel.h"
 #include "macros/ShootPatterns.h"
 #include "panels/IRoutedPanel.h"
 #include "ui/controls/CLinearLayoutUI.h"
@@ -19,31 +19,25 @@ class CEditUI;
 class CLabelUI;
 class COptionUI;
 class CTabLayoutUI;
-struct TNotifyUI;
 
-// Offered to the main window's routing as kShootActionsInterface.
-class CShootControlUI : public CVerticalLayoutUI, public IRoutedPanel {
+// Offered to the main window's routing as kShootActionsInterface, and to the
+// mouse as kShootPanelInterface.
+class CShootControlUI : public CVerticalLayoutUI, public IRoutedPanel, public IShootPanel {
 public:
-    // Sends the guns of a folder to the device: 0 done, -1 failed (as
-    // WriteShootPatterns).
-    using Uploader = std::function<int(const std::filesystem::path& userFolder)>;
-    // Shows the language key's message to the user.
-    using MessageSink = std::function<void(std::string_view key)>;
-
     std::string_view GetClass() const override;
     void* GetInterface(std::string_view name) override;
 
     void SetFolders(const std::filesystem::path& userFolder,
-                    const std::filesystem::path& defaultFolder);
-    void SetUploader(Uploader uploader) { m_uploader = std::move(uploader); }
-    void SetMessageSink(MessageSink sink) { m_showMessage = std::move(sink); }
+                    const std::filesystem::path& defaultFolder) override;
+    void SetUploader(Uploader uploader) override { m_uploader = std::move(uploader); }
+    void SetMessageSink(MessageSink sink) override { m_showMessage = std::move(sink); }
 
     // Finds the controls (the panel must be in its window) and restores,
     // from the defaults, every gun whose file is missing or unreadable.
-    void InitShootPanel();
+    void InitShootPanel() override;
     // Clamped to 0-3 / 0-29; both show the selected bullet afterwards.
-    void SelectGun(int gun);
-    void SelectBullet(int bullet);
+    void SelectGun(int gun) override;
+    void SelectBullet(int bullet) override;
     // Editor <- file, and editor -> file (values clamped to what the device
     // keeps: distances 0-255, delay 0-65535).
     void LoadBullet();
@@ -58,17 +52,16 @@ public:
     // The same through the file dialog; a cancelled dialog changes nothing.
     void ImportGunFromDialog();
     void ExportGunFromDialog();
-    // Saves the bullet being edited, then sends the four guns; a failure
-    // shows "message_text_7". Returns the uploader's result (0 without one).
+    // Saves the bullet being edited, then queues the four guns' upload; a
+    // refused queueing shows "message_text_7" (the upload's own outcome is
+    // the window's to show). Returns the uploader's result (0 without one).
     int StoreToDevice();
 
-    // Handles a notification of one of the panel's controls; false for any
-    // other.
-    bool HandleNotify(const TNotifyUI& msg);
-    // The routing's shooting actions: save (sends the guns; 0 when the
-    // upload failed), reset, previous/next bullet (index -1/1), gun and
-    // bullet by index, a toggled axis, an edited value. Returns 1 when done,
-    // 0 for an action of another panel.
+    // The routing's shooting actions: save (queues the guns; 0 when that
+    // was refused), reset, previous/next bullet (index -1/1), gun and
+    // bullet by index, a toggled axis, an edited value, import and export
+    // through the file dialog. Returns 1 when done, 0 for an action of
+    // another panel.
     int OnPanelAction(PanelAction action, int index, std::string_view text) override;
 
     int SelectedGun() const { return m_gun; }

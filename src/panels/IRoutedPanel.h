@@ -22,7 +22,6 @@ enum class PanelAction {
     KeyApply,
     KeyDefault,
     KeyCancel,
-    KeySaveToDevice,
     KeyModifier,  // index = modifier
     KeyFunctionClass,
     KeyMacroRepeat,  // index = combo entry
@@ -43,8 +42,10 @@ enum class PanelAction {
     ShootBullet,  // index: -1 previous, 1 next
     ShootGun,     // index = gun
     ShootBulletOption,
-    ShootAxis,   // index: 0 x, 1 y
-    ShootValue,  // text = the edit's name
+    ShootAxis,    // index: 0 x, 1 y
+    ShootValue,   // text = the edit's name
+    ShootImport,  // the selected gun from a file the user chooses
+    ShootExport,  // the selected gun to a file the user chooses
 };
 
 // What the input hook reports while a panel listens: the key capture of the

@@ -72,4 +72,11 @@ int ParseEditNumber(std::string_view text) {
     return error == std::errc{} && end != text.data() ? value : 0;
 }
 
+std::string FillCount(std::string_view text, int value) {
+    std::string filled(text);
+    const size_t at = filled.find("%d");
+    if (at != std::string::npos) filled.replace(at, 2, std::to_string(value));
+    return filled;
+}
+
 }  // namespace warden

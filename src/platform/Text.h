@@ -23,4 +23,9 @@ int ParseEditNumber(std::string_view text);
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string FormatV(const char* format, va_list args);
 
+// `text` with its first "%d" replaced by `value`; everything else, any other
+// "%" included, stays as written. For a translated text carrying one number:
+// such a text is never used as a printf format.
+std::string FillCount(std::string_view text, int value);
+
 }  // namespace warden

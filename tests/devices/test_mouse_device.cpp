@@ -137,6 +137,30 @@ TEST_F(Mouse, StageChecksKeepTheLastStageOn) {
     EXPECT_EQ(m_device->GetDPIStageList()[1].enable, 0) << "the flag is stored";
 }
 
+TEST_F(Mouse, AStageTickedPastTheStoredOnesIsStoredAsShown) {
+    Connect();
+    ASSERT_EQ(m_device->GetDPIStageList().size(), 4u);
+    Slider(4)->SetValue(40);  // rows 4 and 5 show what the skin gave them
+    Box(4)->Selected(false, false);
+    m_device->SetStageEnabled(5, true);
+    const std::vector<DPIStageRecord> stages = m_device->GetDPIStageList();
+    ASSERT_EQ(stages.size(), 6u);
+    EXPECT_EQ(stages[4].enable, 0);
+    EXPECT_EQ(stages[4].dpiX, 40);
+    EXPECT_EQ(stages[5].enable, 1);
+    EXPECT_EQ(stages[5].dpiX, Slider(5)->GetValue());
+    // A reload shows what was ticked (every stored stage shows ticked).
+    const int shown = Slider(5)->GetValue();
+    Box(5)->Selected(false, false);
+    Slider(5)->SetValue(0);
+    ASSERT_EQ(m_device->LoadCurrentProfile(), 1);
+    m_device->ApplyProfile();
+    EXPECT_EQ(m_device->GetDPIStageList().size(), 6u);
+    EXPECT_TRUE(Box(5)->IsSelected());
+    EXPECT_EQ(Slider(5)->GetValue(), shown);
+    EXPECT_EQ(Slider(4)->GetValue(), 40);
+}
+
 TEST_F(Mouse, KeyAssignmentsLandOnTheirPositionsAndSurviveAReconnect) {
     Connect();
     std::vector<KeyAssignmentRecord> keys = m_device->GetKeyList();

@@ -2,6 +2,7 @@
 
 #include "MacroFolder.h"
 #include "macros/MacroList.h"
+#include "platform/Folders.h"
 
 namespace warden {
 namespace {
@@ -21,7 +22,7 @@ TEST_F(MacroList, AddStartsAListWithAFreshIdentifierEachTime) {
     EXPECT_EQ(AddMacro(Folder()), "macro_1");
     const std::vector<MacroListEntry> first = LoadMacroList(Folder());
     ASSERT_EQ(first.size(), 1u);
-    EXPECT_TRUE(IsPlainFileName(first[0].guid));
+    EXPECT_TRUE(folders::IsSafeFileNameComponent(first[0].guid));
     EXPECT_EQ(AddMacro(Folder()), "macro_2");
     const std::vector<MacroListEntry> both = LoadMacroList(Folder());
     EXPECT_NE(both[1].guid, both[0].guid);
@@ -125,6 +126,36 @@ TEST(RenumberMacroAssignments, DeletingMacroTwoOfFour) {
     EXPECT_EQ(keys, expected);
     EXPECT_FALSE(RenumberMacroAssignments(keys, 5));
     EXPECT_FALSE(RenumberMacroAssignments(keys, -1));
+}
+
+TEST(ResetMissingMacroAssignments, KeysNamingAMacroTheDeviceDoesNotHoldReturnToTheirDefault) {
+    // Two macros left: a key naming macro 2 or 7 plays nothing the device holds.
+    std::vector<KeyAssignmentRecord> keys{
+        Key(0, kAssignMacroPlayMode, 2, 1),
+        Key(1, kAssignMacroRepeat, 7, 3),
+        Key(2, kAssignMacroPlayMode, 1, 0),
+        Key(3, 0x10, 9, 0),
+    };
+    keys[1].keyIndex = 40;  // moved elsewhere: the reset brings the index back too
+    std::vector<KeyAssignmentRecord> expected = keys;
+    for (const size_t reset : {0u, 1u}) {
+        KeyAssignmentRecord& key = expected[reset];
+        key.keyIndex = key.defaultKeyIndex;
+        key.kind = key.defaultKind, key.high = key.defaultHigh, key.low = key.defaultLow;
+    }
+    EXPECT_TRUE(ResetMissingMacroAssignments(keys, 2));
+    EXPECT_EQ(keys, expected);
+    EXPECT_FALSE(ResetMissingMacroAssignments(keys, 2));
+}
+
+TEST(RenumberMacroAssignments, TheDeletedMacrosKeysGetTheirKeyIndexBack) {
+    std::vector<KeyAssignmentRecord> keys{Key(0, kAssignMacroPlayMode, 1, 0),
+                                          Key(1, kAssignMacroPlayMode, 2, 0)};
+    keys[0].keyIndex = 33;
+    ASSERT_TRUE(RenumberMacroAssignments(keys, 1));
+    EXPECT_EQ(keys[0].keyIndex, 0);
+    EXPECT_EQ(keys[0].kind, 0x20);
+    EXPECT_EQ(keys[1].high, 1) << "the next macro moves down, and is not reset with it";
 }
 
 TEST_F(MacroList, ImportValidatesThenAddsAndCopiesUnchanged) {

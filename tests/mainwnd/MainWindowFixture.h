@@ -18,6 +18,7 @@
 #include "mainwnd/CMainWnd.h"
 #include "panels/CDeviceOptionUI.h"
 #include "panels/CDeviceProfileUI.h"
+#include "panels/CShootControlUI.h"
 #include "platform/hid/EmulatedHidBackend.h"
 #include "transport/DeviceIdOverrides.h"
 #include "ui/CControlFactory.h"
@@ -69,6 +70,7 @@ protected:
         factory->RegistControl("CMpDevicePowerUI", [] { return new CMpDevicePowerUI; });
         factory->RegistControl("CCircleProgressUI", [] { return new CCircleProgressUI; });
         factory->RegistControl("CDeviceProfileUI", [] { return new CDeviceProfileUI; });
+        factory->RegistControl("CShootControlUI", [] { return new CShootControlUI; });
         for (const char* name : kKindClasses) {
             factory->RegistControl(name, [] { return new TestDevice; });
         }
@@ -92,6 +94,7 @@ protected:
         factory->UnregistControl("CMpDevicePowerUI");
         factory->UnregistControl("CCircleProgressUI");
         factory->UnregistControl("CDeviceProfileUI");
+        factory->UnregistControl("CShootControlUI");
         for (const char* name : kKindClasses) factory->UnregistControl(name);
         DeviceIdOverrides::Clear();
     }

@@ -24,8 +24,48 @@ namespace fs = std::filesystem;
 
 const fs::path kDefaults = fs::path(WARDEN_SOURCE_DIR) / "data" / "DefaultData";
 
-// A window holding the skin's shooting panel, its notifications handed to
-// the panel as the main window's routing does.
+// The panel's controls as the main window routes them: each notification
+// becomes the panel action its routing row names.
+void RouteToPanel(IRoutedPanel& panel, const TNotifyUI& msg) {
+    using P = PanelAction;
+    const std::string& name = msg.pSender->GetName();
+    const std::string_view type = msg.sType;
+    struct Row {
+        std::string_view type;
+        std::string_view name;
+        P action;
+        int index;
+    };
+    static constexpr Row kRows[] = {
+        {DUI_MSGTYPE_CLICK, "shootdate_save_btn", P::ShootSave, 0},
+        {DUI_MSGTYPE_CLICK, "shootdate_reset_btn", P::ShootReset, 0},
+        {DUI_MSGTYPE_CLICK, "shootdate_import_btn", P::ShootImport, 0},
+        {DUI_MSGTYPE_CLICK, "shootdate_export_btn", P::ShootExport, 0},
+        {DUI_MSGTYPE_CLICK, "bullet_selected_prev", P::ShootBullet, -1},
+        {DUI_MSGTYPE_CLICK, "bullet_selected_next", P::ShootBullet, 1},
+        {DUI_MSGTYPE_SELECTCHANGED, "bullet_x_check", P::ShootAxis, 0},
+        {DUI_MSGTYPE_SELECTCHANGED, "bullet_y_check", P::ShootAxis, 1},
+        {DUI_MSGTYPE_KILLFOCUS, "bullet_x_eidt", P::ShootValue, 0},
+        {DUI_MSGTYPE_KILLFOCUS, "bullet_y_eidt", P::ShootValue, 0},
+        {DUI_MSGTYPE_KILLFOCUS, "bullet_delay_eidt", P::ShootValue, 0},
+    };
+    for (const Row& row : kRows) {
+        if (row.type == type && row.name == name) {
+            panel.OnPanelAction(row.action, row.index, name);
+            return;
+        }
+    }
+    if (type != DUI_MSGTYPE_SELECTCHANGED) return;
+    for (const auto& [prefix, action] :
+         {std::pair{std::string_view("shoot_gun_op_"), P::ShootGun},
+          std::pair{std::string_view("bullet_op_"), P::ShootBulletOption}}) {
+        if (name.starts_with(prefix))
+            panel.OnPanelAction(action, std::stoi(name.substr(prefix.size())), {});
+    }
+}
+
+// A window holding the skin's shooting panel, its notifications routed to
+// the panel.
 class PanelWindow : public TestWindow {
 public:
     PanelWindow()
@@ -37,7 +77,7 @@ public:
         };
     }
     void Notify(TNotifyUI& msg) override {
-        if (panel) panel->HandleNotify(msg);
+        if (panel && msg.pSender) RouteToPanel(*panel, msg);
         TestWindow::Notify(msg);
     }
     CShootControlUI* panel = nullptr;

@@ -38,5 +38,21 @@ TEST(Text, FormatHandlesShortAndLongOutput) {
     EXPECT_EQ(ToLowerAscii("MI_01&COL04"), "mi_01&col04");
 }
 
+TEST(Text, FillCountReplacesOnlyTheFirstCountAndLeavesOtherPercentSignsAlone) {
+    const struct {
+        const char* text;
+        int value;
+        const char* shown;
+    } cases[] = {
+        {"Remove at least %d events.", 12, "Remove at least 12 events."},
+        {"%s %n %x 100%% %d", 3, "%s %n %x 100%% 3"},
+        {"%d then %d", 7, "7 then %d"},
+        {"no number here %", 5, "no number here %"},
+        {"至少删除 %d 个事件", -1, "至少删除 -1 个事件"},
+        {"", 1, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FillCount(c.text, c.value), c.shown) << c.text;
+}
+
 }  // namespace
 }  // namespace warden

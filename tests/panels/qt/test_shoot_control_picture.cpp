@@ -30,9 +30,10 @@ public:
 protected:
     std::string GetWindowClassName() const override { return "ShootPicture"; }
     std::string GetSkinFile() override {
-        return R"(<Window size="820,460">)"
+        // The size of the mouse page's function column, where the panel lives.
+        return R"(<Window size="504,436">)"
                R"(<Font id="4" size="16"/><Font id="7" size="14"/><Font id="8" size="12"/>)"
-               R"(<VerticalLayout bkcolor="#FF0F1115" inset="12,12,12,12">)"
+               R"(<VerticalLayout bkcolor="#FF0F1115">)"
                R"(<Include source="XML\CustomControlXML\ShootControl.xml"/>)"
                R"(</VerticalLayout></Window>)";
     }
@@ -63,7 +64,7 @@ TEST_P(ShootControlPicture, SelectedGunAndBulletShowInTheAccentColour) {
     test::TempDir user;
     {
         PanelWindow window;
-        window.Create(0, "shoot", UI_WNDSTYLE_FRAME & ~WS_VISIBLE, 0, Rect{0, 0, 820, 460});
+        window.Create(0, "shoot", UI_WNDSTYLE_FRAME & ~WS_VISIBLE, 0, Rect{0, 0, 504, 436});
         auto* panel = static_cast<CShootControlUI*>(
             window.Manager().FindControl("ShootControlItem")->GetInterface("ShootControl"));
         ASSERT_NE(panel, nullptr);
