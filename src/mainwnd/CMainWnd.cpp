@@ -76,6 +76,9 @@ std::atomic<WindowHandle> g_mainWindow{0};
 CMainWnd::CMainWnd() : m_router(std::make_unique<CNotifyRouter>(*this)) {}
 
 CMainWnd::~CMainWnd() {
+    // A window destroyed without WM_DESTROY (its owner just deletes it) still
+    // has running threads, which use members that die before m_workers.
+    StopWorkerThreads();
     CResourceManager::GetInstance().SetTextQueryInterface(nullptr);
     if (auto* open = dynamic_cast<CMenuWnd*>(CWindowWnd::FromHandle(m_trayMenu))) {
         open->DestroyMenu();

@@ -166,8 +166,10 @@ private:
 
     // --- Worker slots (MainWndThreads.cpp) ------------------------------------
     void StartWorkers();
-    // Signals every slot, then waits for each within its bound.
+    // Hides the window, then StopWorkerThreads.
     void StopWorkers();
+    // Signals every slot, then waits for each within its bound.
+    void StopWorkerThreads();
 
     // --- Pages and the device list (MainWndPages.cpp) --------------------------
     void BuildPages();

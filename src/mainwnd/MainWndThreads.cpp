@@ -22,6 +22,10 @@ void CMainWnd::StartWorkers() {
 
 void CMainWnd::StopWorkers() {
     ShowWindow(false, false);
+    StopWorkerThreads();
+}
+
+void CMainWnd::StopWorkerThreads() {
     // Every thread learns of the stop first, so none waits on another (a
     // discovery send to this window gives up when its event is set).
     for (WorkerThread& worker : m_workers) {
