@@ -259,18 +259,17 @@ void QtNativeWindow::PaintBuffer(const QRegion& dirty) {
     qint64 area = 0;
     for (const QRect& rect : dirty) area += qint64{rect.width()} * rect.height();
     const bool whole = area * 2 >= qint64{bounds.width()} * bounds.height();
+    const QRegion painted = whole ? QRegion(bounds) : dirty;
     QPainter qpainter(&m_buffer);
     if (m_layered) {
+        // Cleared exactly where it is painted again: what lies between two
+        // scattered rectangles keeps the last frame, not a transparent hole.
         qpainter.setCompositionMode(QPainter::CompositionMode_Source);
-        qpainter.fillRect(bounds, Qt::transparent);
+        for (const QRect& rect : painted) qpainter.fillRect(rect, Qt::transparent);
         qpainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
     QtPainter painter(qpainter);
-    if (whole) {
-        m_client.OnNativePaint(painter, FromQRect(bounds));
-        return;
-    }
-    for (const QRect& rect : dirty) m_client.OnNativePaint(painter, FromQRect(rect));
+    for (const QRect& rect : painted) m_client.OnNativePaint(painter, FromQRect(rect));
 }
 
 WParam QtNativeWindow::MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) const {
