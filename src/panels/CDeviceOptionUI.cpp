@@ -23,10 +23,12 @@ constexpr std::string_view kSynchroName = "synchro_device_select";
 constexpr std::string_view kNameLabel = "device_select_name";
 constexpr uint32_t kConnectDelayMs = 500;
 constexpr uint32_t kPreviewPeriodMs = 5;
-// A preview that showed no change for a second (a static colour, light
-// off) is looked at 20 times a second instead: 200 wake-ups a second cost
-// the UI thread more than a still picture is worth. The first change brings
-// the 5 ms tick back.
+// A preview that showed no change for a second stops looking when the
+// device's lighting is still too (a static colour, light off) until the
+// device reports a change (WakePreview); while only the picture is still
+// (its zones not on the shown tab) it looks 20 times a second. 200
+// wake-ups a second cost the UI thread more than a still picture is worth.
+// The first change it shows brings the 5 ms tick back.
 constexpr uint32_t kStillPreviewPeriodMs = 50;
 constexpr uint32_t kStillPreviewTicks = 200;
 constexpr uint32_t kPowerPeriodMs = 5000;
@@ -184,6 +186,7 @@ void CDeviceOptionUI::StartConnectTimer() {
 void CDeviceOptionUI::StopDeviceTimers() {
     if (m_pManager != nullptr) m_pManager->KillTimer(this);
     m_previewRunning = false;
+    m_previewAsleep = false;
     m_connected = false;
 }
 
@@ -206,6 +209,7 @@ void CDeviceOptionUI::ResumePreview() {
     m_device->SetPreviewShown(shown);
     if (shown) {
         m_previewRunning = m_pManager->SetTimer(this, device::kTimerPreview, kPreviewPeriodMs);
+        m_previewAsleep = false;
         m_stillTicks = 0;
     }
 }
@@ -213,15 +217,34 @@ void CDeviceOptionUI::ResumePreview() {
 void CDeviceOptionUI::OnPreviewTick() {
     // The previews whose colours changed mark themselves for the next
     // display frame; the page is never repainted whole.
+    const uint64_t changes = m_device->PreviewChanges();
     const uint64_t before = m_pManager->GetInvalidateCount();
     m_device->ShowLighting();
     if (m_pManager->GetInvalidateCount() != before) {
         if (m_stillTicks >= kStillPreviewTicks)
             m_pManager->SetTimer(this, device::kTimerPreview, kPreviewPeriodMs);
         m_stillTicks = 0;
-    } else if (++m_stillTicks == kStillPreviewTicks) {
-        m_pManager->SetTimer(this, device::kTimerPreview, kStillPreviewPeriodMs);
+        return;
     }
+    // The device's count of changes when the picture last stood still:
+    // unchanged since, its lighting is still too.
+    if (m_stillTicks == 0) m_stillChanges = changes;
+    if (++m_stillTicks < kStillPreviewTicks) return;
+    if (m_device->SleepPreviewUntilChange(m_stillChanges)) {
+        m_pManager->KillTimer(this, device::kTimerPreview);
+        m_previewAsleep = true;
+        return;
+    }
+    m_stillChanges = changes;
+    if (m_stillTicks == kStillPreviewTicks)
+        m_pManager->SetTimer(this, device::kTimerPreview, kStillPreviewPeriodMs);
+}
+
+void CDeviceOptionUI::OnPreviewWake() {
+    if (!m_previewAsleep || m_pManager == nullptr) return;
+    m_previewAsleep = false;
+    m_stillTicks = 0;
+    m_previewRunning = m_pManager->SetTimer(this, device::kTimerPreview, kPreviewPeriodMs);
 }
 
 void CDeviceOptionUI::DoEvent(TEventUI& event) {
@@ -274,6 +297,7 @@ void CDeviceOptionUI::OnDeviceTimer(uint32_t id) {
             if (!m_device->CommandChannel().IsOpen() || !CanShowPreview()) {
                 m_pManager->KillTimer(this, id);
                 m_previewRunning = false;
+                m_previewAsleep = false;
                 m_device->SetPreviewShown(false);
             }
             break;
@@ -306,6 +330,10 @@ void CDeviceOptionUI::StartDeviceTimer(uint32_t id, uint32_t elapseMs) {
     }
 }
 
+void CDeviceOptionUI::WakePreview() {
+    StartDeviceTimer(device::kTimerPreview, kPreviewPeriodMs);
+}
+
 void CDeviceOptionUI::ReportLongWrite(const LongWriteEvent& event) {
     const WindowHandle window = m_window.load();
     if (window == 0 ||
@@ -324,6 +352,11 @@ bool CDeviceOptionUI::DeliverTimerRequest(WParam serial, LParam request) {
     const auto bits = static_cast<uint64_t>(request);
     const auto id = static_cast<uint32_t>(bits >> 32);
     const auto elapse = static_cast<uint32_t>(bits & 0xFFFFFFFFu);
+    if (id == device::kTimerPreview) {
+        // Only a sleeping preview restarts; a stopped one waits for ResumePreview.
+        entry->OnPreviewWake();
+        return true;
+    }
     return entry->m_pManager != nullptr && entry->m_pManager->SetTimer(entry, id, elapse);
 }
 

@@ -4,7 +4,8 @@
 // entry owns the UI timers that drive its device object: the read 500 ms
 // after arrival (1001, whose settings block goes out as a long write), the
 // 5 ms preview repaint (1000) while the preview can be seen (every 50 ms
-// while it stays still), the settings re-read after a synchronisation
+// while it shows no change, asleep while the device's lighting is still
+// too, until the device reports a change), the settings re-read after a synchronisation
 // request (1002) and the power status poll (1005).
 
 #include <atomic>
@@ -74,6 +75,9 @@ public:
     // selection changes.
     void ResumePreview();
     bool IsPreviewRunning() const { return m_previewRunning; }
+    // The preview showed no change for a second: its timer is stopped
+    // until the device wakes it (WakePreview).
+    bool IsPreviewAsleep() const { return m_previewAsleep; }
 
     void SetVisible(bool visible = true) override;
     bool IsEntryVisible() const { return m_entryVisible; }
@@ -87,11 +91,15 @@ public:
     static bool DeliverTimerRequest(WParam serial, LParam request);
     // IDeviceListEntry: any thread; posts kMsgLongWrite to the window.
     void ReportLongWrite(const LongWriteEvent& event) override;
+    // IDeviceListEntry: any thread; posts the preview's timer request to
+    // the window, which restarts a sleeping preview.
+    void WakePreview() override;
 
 private:
     void ApplyPictures();
     void OnDeviceTimer(uint32_t id);
     void OnPreviewTick();
+    void OnPreviewWake();
     bool CanShowPreview() const;
     COptionUI* SelectOption() const;
     COptionUI* SynchroOption() const;
@@ -111,9 +119,11 @@ private:
     COrmandelUSBDevice* m_device = nullptr;
     bool m_entryVisible = true;
     bool m_previewRunning = false;
-    uint32_t m_stillTicks = 0;  // preview ticks in a row that changed nothing
-    bool m_connected = false;   // 1001 ran since the last arrival
-    bool m_pressed = false;     // the left button went down on the entry
+    bool m_previewAsleep = false;
+    uint32_t m_stillTicks = 0;    // preview ticks in a row that changed nothing
+    uint64_t m_stillChanges = 0;  // the device's PreviewChanges() meanwhile
+    bool m_connected = false;     // 1001 ran since the last arrival
+    bool m_pressed = false;       // the left button went down on the entry
     const uint64_t m_serial;
     std::atomic<WindowHandle> m_window{0};
 };

@@ -21,6 +21,7 @@
 #include "platform/Clock.h"
 #include "platform/StartClock.h"
 #include "platform/Trace.h"
+#include "ui/qt/QtBands.h"
 #include "ui/qt/QtConvert.h"
 #include "ui/qt/QtKeyMap.h"
 #include "ui/qt/QtNativeImage.h"
@@ -238,10 +239,14 @@ void QtNativeWindow::paintEvent(QPaintEvent* event) {
     PaintBuffer(event->region());
     QPainter qpainter(this);
     if (m_layered) qpainter.setCompositionMode(QPainter::CompositionMode_Source);
-    const QRect area = event->rect();
-    qpainter.drawImage(
-        area, m_buffer,
-        QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
+    // Only the region's own rectangles, in bands (QtBands.h).
+    for (const QRect& rect : event->region()) {
+        ForEachBand(rect, [&](const QRect& area) {
+            qpainter.drawImage(area, m_buffer,
+                               QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio,
+                                      area.height() * ratio));
+        });
+    }
     qpainter.end();
     if (!m_painted) {
         m_painted = true;
