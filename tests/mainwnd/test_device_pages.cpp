@@ -177,6 +177,32 @@ TEST_F(DevicePagesTest, PreviewRunsOnlyWhileTheWindowShowsTheSelectedPage) {
     EXPECT_TRUE(entry->GetDevice()->IsPreviewShown());
 }
 
+TEST_F(DevicePagesTest, AStillPreviewStopsItsTimerUntilItsDeviceReportsAChange) {
+    Plug(EmulatedKind::Mouse);
+    ASSERT_TRUE(EntryShown(kKindMouse));
+    CDeviceOptionUI* entry = EntryOfKind(kKindMouse);
+    host.AdvanceTime(500);
+    ASSERT_TRUE(entry->IsPreviewRunning());
+    EXPECT_FALSE(entry->IsPreviewAsleep());
+    // Nothing changes on the page nor in the device: after a second of
+    // looks the preview stops looking.
+    for (int ms = 0; ms < 3000 && !entry->IsPreviewAsleep(); ms += 5) host.AdvanceTime(5);
+    ASSERT_TRUE(entry->IsPreviewAsleep());
+    EXPECT_TRUE(entry->IsPreviewRunning());
+    const size_t asleep = host.ActiveTimers();
+    host.AdvanceTime(2000);
+    EXPECT_TRUE(entry->IsPreviewAsleep());
+    EXPECT_EQ(host.ActiveTimers(), asleep);
+    // The device's lighting changes: its wake comes through the window and
+    // the 5 ms look runs again, until the next still second.
+    entry->GetDevice()->SetZoneColour(0, 0xFF123456u);
+    host.Pump();
+    EXPECT_FALSE(entry->IsPreviewAsleep());
+    EXPECT_EQ(host.ActiveTimers(), asleep + 1);
+    for (int ms = 0; ms < 3000 && !entry->IsPreviewAsleep(); ms += 5) host.AdvanceTime(5);
+    EXPECT_TRUE(entry->IsPreviewAsleep());
+}
+
 TEST_F(DevicePagesTest, AWindowKeptInTheTrayStaysThereUntilTheUserStartsTheProgramAgain) {
     m_window->SetStayInTray(true);
     m_window->ShowWindow(false, false);

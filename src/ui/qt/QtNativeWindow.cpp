@@ -159,6 +159,16 @@ void QtNativeWindow::PaintFrame() {
     if (isVisible()) repaint(dirty);
 }
 
+QRegion QtNativeWindow::Coalesced(const QRegion& dirty) {
+    // Lights scattered over a picture repaint their own places; a region
+    // that fills most of its bounds is painted as one rectangle (but sent
+    // to the display as it is: fewer bytes for the X server).
+    const QRect bounds = dirty.boundingRect();
+    qint64 area = 0;
+    for (const QRect& rect : dirty) area += qint64{rect.width()} * rect.height();
+    return area * 2 >= qint64{bounds.width()} * bounds.height() ? QRegion(bounds) : dirty;
+}
+
 void QtNativeWindow::SetCursor(int cursorId) {
     switch (cursorId) {
         case kCursorHand:
@@ -255,24 +265,15 @@ void QtNativeWindow::paintEvent(QPaintEvent* event) {
 }
 
 void QtNativeWindow::PaintBuffer(const QRegion& dirty) {
-    // Lights scattered over a picture repaint their own places; a region
-    // that fills most of its bounds is painted as one rectangle.
-    const QRect bounds = dirty.boundingRect();
-    qint64 area = 0;
-    for (const QRect& rect : dirty) area += qint64{rect.width()} * rect.height();
-    const bool whole = area * 2 >= qint64{bounds.width()} * bounds.height();
+    const QRegion area = Coalesced(dirty);
     QPainter qpainter(&m_buffer);
     if (m_layered) {
         qpainter.setCompositionMode(QPainter::CompositionMode_Source);
-        qpainter.fillRect(bounds, Qt::transparent);
+        for (const QRect& rect : area) qpainter.fillRect(rect, Qt::transparent);
         qpainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
     QtPainter painter(qpainter);
-    if (whole) {
-        m_client.OnNativePaint(painter, FromQRect(bounds));
-        return;
-    }
-    for (const QRect& rect : dirty) m_client.OnNativePaint(painter, FromQRect(rect));
+    for (const QRect& rect : area) m_client.OnNativePaint(painter, FromQRect(rect));
 }
 
 WParam QtNativeWindow::MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) const {
