@@ -160,13 +160,18 @@ void QtNativeWindow::PaintFrame() {
 }
 
 QRegion QtNativeWindow::Coalesced(const QRegion& dirty) {
-    // Lights scattered over a picture repaint their own places; a region
-    // that fills most of its bounds is painted as one rectangle (but sent
-    // to the display as it is: fewer bytes for the X server).
+    // Each rectangle painted on its own walks the control tree and draws
+    // every picture under it once more: that costs about as much as painting
+    // a few thousand pixels. Lights scattered far apart keep their own
+    // rectangles; a cluster of them (a pad's edge, a keyboard) is painted
+    // as its bounding rectangle, and still sent to the display as it is:
+    // fewer bytes for the X server.
+    constexpr qint64 kPixelsPerRect = 3000;
     const QRect bounds = dirty.boundingRect();
     qint64 area = 0;
     for (const QRect& rect : dirty) area += qint64{rect.width()} * rect.height();
-    return area * 2 >= qint64{bounds.width()} * bounds.height() ? QRegion(bounds) : dirty;
+    const qint64 extra = qint64{bounds.width()} * bounds.height() - area;
+    return extra <= (dirty.rectCount() - 1) * kPixelsPerRect ? QRegion(bounds) : dirty;
 }
 
 void QtNativeWindow::SetCursor(int cursorId) {
