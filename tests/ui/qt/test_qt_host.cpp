@@ -158,7 +158,7 @@ TEST_F(QtHostTest, ClusteredInvalidationsPaintTheirBoundsOnce) {
     m_host.RunLoop([&] { return !client.painted.empty(); });
     client.painted.clear();
     for (const Rect& light :
-         {Rect{20, 20, 30, 30}, Rect{34, 20, 44, 30}, Rect{20, 34, 30, 44}, Rect{34, 34, 44, 44}})
+         {Rect{20, 20, 30, 30}, Rect{50, 20, 60, 30}, Rect{20, 50, 30, 60}, Rect{50, 50, 60, 60}})
         window->Invalidate(light);
     m_host.RunLoop([&] { return !client.painted.empty(); });
     for (int n = 0; n < 5; ++n) QCoreApplication::processEvents();
