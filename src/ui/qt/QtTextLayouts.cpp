@@ -100,9 +100,9 @@ QtTextLayouts::Placed QtTextLayouts::LayOut(const Key& key) {
         x = (key.width - width) / 2;
     }
     placed.clip = !QRectF(0, 0, key.width, key.height).contains(QRectF(x, placed.y, width, height));
-    // Glyph runs give drawText's pixels for one plain line inside its box;
-    // wrapped, decorated or cut text goes through its lines.
-    placed.byRuns = !wrap && !key.font.underline && !placed.clip;
+    // Glyph runs give drawText's pixels for one plain line; wrapped or
+    // decorated text goes through its lines.
+    placed.byRuns = !wrap && !key.font.underline;
     for (int i = 0; i < layout.lineCount(); ++i) {
         const qreal advance = layout.lineAt(i).horizontalAdvance();
         qreal lineX = 0;
@@ -147,7 +147,11 @@ void QtTextLayouts::Draw(QPainter& painter, const QRect& box, int flags, std::st
         painter.save();
         painter.setClipRect(box, Qt::IntersectClip);
     }
-    if (placed.byRuns) {
+    // A line that starts left of or above the device's origin is placed by
+    // drawText with another rounding: it goes through its line.
+    const bool byRuns = placed.byRuns && !placed.runs.empty() &&
+                        box.x() + placed.runs.front().first.x() >= 0 && box.y() + placed.y >= 0;
+    if (byRuns) {
         for (const auto& [at, run] : placed.runs) painter.drawGlyphRun(box.topLeft() + at, run);
     } else {
         for (int i = 0; i < placed.layout->lineCount(); ++i) {

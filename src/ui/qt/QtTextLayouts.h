@@ -57,7 +57,7 @@ private:
         bool clip = false;         // the text overflows the box
         QRect ink;                 // every pixel the glyphs touch, box-relative
         // The glyphs themselves, box-relative, drawn without the lines'
-        // formatting pass when `byRuns` (a plain single line).
+        // formatting pass when `byRuns` (a plain single line; see Draw).
         bool byRuns = false;
         std::vector<std::pair<QPointF, QGlyphRun>> runs;
     };

@@ -25,7 +25,10 @@ TEST(QtTextLayouts, DrawsTheSamePixelsAsDrawText) {
                             Qt::AlignRight | Qt::AlignBottom | Qt::TextSingleLine,
                             Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap,
                             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap};
-    const QRect boxes[] = {QRect(3, 4, 37, 23), QRect(0, 0, 190, 40), QRect(5, 7, 101, 31)};
+    // The last box cuts long lines on both sides but lies far enough right
+    // that the cut text starts inside the picture, as the key labels do.
+    const QRect boxes[] = {QRect(3, 4, 37, 23), QRect(0, 0, 190, 40), QRect(5, 7, 101, 31),
+                           QRect(90, 12, 21, 15)};
     QtTextLayouts layouts;
     for (const QColor& pen : {QColor(230, 233, 239), QColor(0, 0, 0, 1)})
         for (const char* text : texts) {
