@@ -23,14 +23,11 @@ constexpr std::string_view kSynchroName = "synchro_device_select";
 constexpr std::string_view kNameLabel = "device_select_name";
 constexpr uint32_t kConnectDelayMs = 500;
 constexpr uint32_t kPreviewPeriodMs = 5;
-// A preview that showed no change for a second stops looking when the
-// device's lighting is still too (a static colour, light off) until the
-// device reports a change (WakePreview); while only the picture is still
-// (its zones not on the shown tab) it looks 20 times a second. 200
-// wake-ups a second cost the UI thread more than a still picture is worth.
-// The first change it shows brings the 5 ms tick back.
-constexpr uint32_t kStillPreviewPeriodMs = 50;
-constexpr uint32_t kStillPreviewTicks = 200;
+// The preview looks at the device's colours when the device reports a
+// change (WakePreview), and every 5 ms while changes keep coming; it sleeps
+// as soon as a look finds nothing new. A still effect costs no wake-up, an
+// animated one a look per step of its own pace, never faster than the
+// 5 ms tick.
 constexpr uint32_t kPowerPeriodMs = 5000;
 
 // Live entries by serial; touched on the UI thread only.
@@ -210,7 +207,6 @@ void CDeviceOptionUI::ResumePreview() {
     if (shown) {
         m_previewRunning = m_pManager->SetTimer(this, device::kTimerPreview, kPreviewPeriodMs);
         m_previewAsleep = false;
-        m_stillTicks = 0;
     }
 }
 
@@ -218,33 +214,28 @@ void CDeviceOptionUI::OnPreviewTick() {
     // The previews whose colours changed mark themselves for the next
     // display frame; the page is never repainted whole.
     const uint64_t changes = m_device->PreviewChanges();
-    const uint64_t before = m_pManager->GetInvalidateCount();
     m_device->ShowLighting();
-    if (m_pManager->GetInvalidateCount() != before) {
-        if (m_stillTicks >= kStillPreviewTicks)
-            m_pManager->SetTimer(this, device::kTimerPreview, kPreviewPeriodMs);
-        m_stillTicks = 0;
-        return;
-    }
-    // The device's count of changes when the picture last stood still:
-    // unchanged since, its lighting is still too.
-    if (m_stillTicks == 0) m_stillChanges = changes;
-    if (++m_stillTicks < kStillPreviewTicks) return;
-    if (m_device->SleepPreviewUntilChange(m_stillChanges)) {
+    ++m_previewLooks;
+    const bool sleep = m_device->SleepPreviewUntilChange(changes);
+    if (sleep && !m_previewAsleep) {
         m_pManager->KillTimer(this, device::kTimerPreview);
-        m_previewAsleep = true;
-        return;
+    } else if (!sleep && m_previewAsleep) {
+        m_pManager->SetTimer(this, device::kTimerPreview, kPreviewPeriodMs);
     }
-    m_stillChanges = changes;
-    if (m_stillTicks == kStillPreviewTicks)
-        m_pManager->SetTimer(this, device::kTimerPreview, kStillPreviewPeriodMs);
+    m_previewAsleep = sleep;
+    // Nobody sees the preview while the window is hidden or another page
+    // is shown: stop until ResumePreview.
+    if (!m_device->CommandChannel().IsOpen() || !CanShowPreview()) {
+        m_pManager->KillTimer(this, device::kTimerPreview);
+        m_previewRunning = false;
+        m_previewAsleep = false;
+        m_device->SetPreviewShown(false);
+    }
 }
 
 void CDeviceOptionUI::OnPreviewWake() {
-    if (!m_previewAsleep || m_pManager == nullptr) return;
-    m_previewAsleep = false;
-    m_stillTicks = 0;
-    m_previewRunning = m_pManager->SetTimer(this, device::kTimerPreview, kPreviewPeriodMs);
+    if (m_previewRunning && m_previewAsleep && m_device != nullptr && m_pManager != nullptr)
+        OnPreviewTick();
 }
 
 void CDeviceOptionUI::DoEvent(TEventUI& event) {
@@ -292,14 +283,6 @@ void CDeviceOptionUI::OnDeviceTimer(uint32_t id) {
             break;
         case device::kTimerPreview:
             OnPreviewTick();
-            // Nobody sees the preview while the window is hidden or another
-            // page is shown: stop until ResumePreview.
-            if (!m_device->CommandChannel().IsOpen() || !CanShowPreview()) {
-                m_pManager->KillTimer(this, id);
-                m_previewRunning = false;
-                m_previewAsleep = false;
-                m_device->SetPreviewShown(false);
-            }
             break;
         case device::kTimerReload:
             m_device->ReloadFromDevice();

@@ -3,9 +3,8 @@
 // and the synchronised-lighting check box. Besides showing the device, the
 // entry owns the UI timers that drive its device object: the read 500 ms
 // after arrival (1001, whose settings block goes out as a long write), the
-// 5 ms preview repaint (1000) while the preview can be seen (every 50 ms
-// while it shows no change, asleep while the device's lighting is still
-// too, until the device reports a change), the settings re-read after a synchronisation
+// 5 ms preview repaint (1000) while the preview can be seen and its device
+// reports changes (asleep while none come), the settings re-read after a synchronisation
 // request (1002) and the power status poll (1005).
 
 #include <atomic>
@@ -75,9 +74,11 @@ public:
     // selection changes.
     void ResumePreview();
     bool IsPreviewRunning() const { return m_previewRunning; }
-    // The preview showed no change for a second: its timer is stopped
-    // until the device wakes it (WakePreview).
+    // The preview's last look found no newer change of its device: its
+    // timer is stopped until the device wakes it (WakePreview).
     bool IsPreviewAsleep() const { return m_previewAsleep; }
+    // Looks at the device's colours so far (diagnostics).
+    uint64_t GetPreviewLooks() const { return m_previewLooks; }
 
     void SetVisible(bool visible = true) override;
     bool IsEntryVisible() const { return m_entryVisible; }
@@ -120,10 +121,9 @@ private:
     bool m_entryVisible = true;
     bool m_previewRunning = false;
     bool m_previewAsleep = false;
-    uint32_t m_stillTicks = 0;    // preview ticks in a row that changed nothing
-    uint64_t m_stillChanges = 0;  // the device's PreviewChanges() meanwhile
-    bool m_connected = false;     // 1001 ran since the last arrival
-    bool m_pressed = false;       // the left button went down on the entry
+    uint64_t m_previewLooks = 0;
+    bool m_connected = false;  // 1001 ran since the last arrival
+    bool m_pressed = false;    // the left button went down on the entry
     const uint64_t m_serial;
     std::atomic<WindowHandle> m_window{0};
 };
