@@ -227,6 +227,11 @@ int RunProgram(const CommandLine& options, int& argc, char** argv, EmulationHotP
     if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING")) {
         qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     }
+    // The window repaints a few small lights at the display's pace. With
+    // X's shared-memory images every frame that paints where the last one
+    // did first waits for a round trip to the server; the few bytes of such
+    // a frame cost less through the socket.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication application(argc, argv);
     QApplication::setApplicationName(folders::kProductName);
     QApplication::setDesktopFileName("vdl-k42-warden");

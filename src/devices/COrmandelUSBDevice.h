@@ -188,6 +188,15 @@ public:
     // shown again, the thread starts afresh at once.
     void SetPreviewShown(bool shown);
     bool IsPreviewShown() const { return m_previewShown.load(); }
+    // Changes of what the preview shows so far: every wake of the lighting
+    // thread and every pass that computed new colours count. Any thread.
+    uint64_t PreviewChanges() const { return m_previewChanges.load(); }
+    // The entry's preview, still for a while, stops looking: true when
+    // nothing changed since `seen` (a PreviewChanges() reading taken before
+    // the entry last looked), and then the next change calls the entry's
+    // WakePreview once. False when something changed meanwhile: keep
+    // looking. UI thread.
+    bool SleepPreviewUntilChange(uint64_t seen);
     int GetDeviceKind() const { return m_deviceKind.load(); }
     int GetInterfaceRole() const { return m_interfaceRole; }
     int GetPowerPanelMode() const { return m_powerPanelMode; }
@@ -393,6 +402,8 @@ private:
     // The effect step and per-zone pass of one lighting pass; returns the
     // time to the next one.
     uint32_t AdvanceLighting(uint32_t now, bool changed);
+    // Counts a change of the preview's colours and wakes a sleeping preview.
+    void NotePreviewChange();
 
     CBasicProfiledata* m_profileData = nullptr;
     bool m_profileRefused = false;
@@ -401,6 +412,8 @@ private:
     std::atomic<bool> m_lightOutput{true};
     std::atomic<bool> m_previewRefresh{true};
     std::atomic<bool> m_previewShown{true};
+    std::atomic<uint64_t> m_previewChanges{0};
+    std::atomic<bool> m_previewAsleep{false};
     std::atomic<int> m_notificationCounter{0};
     std::atomic<uint32_t> m_syncPasses{0};
     std::atomic<bool> m_lightingChanged{true};

@@ -54,6 +54,22 @@ void COrmandelUSBDevice::StopLightingThread() {
 void COrmandelUSBDevice::WakeLighting(bool changed) {
     if (changed) m_lightingChanged.store(true);
     m_lightingWake.Set();
+    // Zone colours set from outside the thread show without a pass of it.
+    NotePreviewChange();
+}
+
+void COrmandelUSBDevice::NotePreviewChange() {
+    m_previewChanges.fetch_add(1);
+    if (!m_previewAsleep.load() || !m_previewAsleep.exchange(false)) return;
+    if (IDeviceListEntry* entry = m_listEntry.load()) entry->WakePreview();
+}
+
+bool COrmandelUSBDevice::SleepPreviewUntilChange(uint64_t seen) {
+    m_previewAsleep.store(true);
+    if (m_previewChanges.load() == seen) return true;
+    // A change came while the entry looked. Unless its wake already took
+    // the flag (and so is on its way), the entry keeps looking.
+    return !m_previewAsleep.exchange(false);
 }
 
 void COrmandelUSBDevice::SetAllZoneColours(uint32_t colour) {
@@ -147,9 +163,12 @@ uint32_t COrmandelUSBDevice::AdvanceLighting(uint32_t now, bool changed) {
         StepEffect();
     }
     if (render || (animate && ticks > 0)) {
-        ScopedLock lock(m_zoneLock);
-        const uint32_t passes = animate ? std::clamp<uint32_t>(ticks, 1, kMaxCatchUpTicks) : 1;
-        for (uint32_t i = 0; i < passes; ++i) RunZonePass();
+        {
+            ScopedLock lock(m_zoneLock);
+            const uint32_t passes = animate ? std::clamp<uint32_t>(ticks, 1, kMaxCatchUpTicks) : 1;
+            for (uint32_t i = 0; i < passes; ++i) RunZonePass();
+        }
+        NotePreviewChange();
     }
     if (animate) return std::max(kRenderIntervalMs, tickMs);
     if (still) return kInfinite;

@@ -19,6 +19,12 @@ public:
     // from the device's I/O worker (or the thread stopping it), so an
     // implementation hands it to the UI thread without blocking.
     virtual void ReportLongWrite(const LongWriteEvent& event) = 0;
+    // The device's lighting changed while the entry's preview slept (see
+    // COrmandelUSBDevice::SleepPreviewUntilChange): the entry looks at it
+    // again. Called from the lighting thread or the UI thread, at most once
+    // per sleep; an implementation hands it to the UI thread without
+    // blocking.
+    virtual void WakePreview() = 0;
 };
 
 }  // namespace warden

@@ -22,12 +22,11 @@ constexpr std::string_view kSelectName = "device_select";
 constexpr std::string_view kSynchroName = "synchro_device_select";
 constexpr std::string_view kNameLabel = "device_select_name";
 constexpr uint32_t kPreviewPeriodMs = 5;
-// A preview that showed no change for a second (a static colour, light
-// off) is looked at 20 times a second instead: 200 wake-ups a second cost
-// the UI thread more than a still picture is worth. The first change brings
-// the 5 ms tick back.
-constexpr uint32_t kStillPreviewPeriodMs = 50;
-constexpr uint32_t kStillPreviewTicks = 200;
+// The preview looks at the device's colours when the device reports a
+// change (WakePreview), and every 5 ms while changes keep coming; it sleeps
+// as soon as a look finds nothing new. A still effect costs no wake-up, an
+// animated one a look per step of its own pace, never faster than the
+// 5 ms tick.
 constexpr uint32_t kPowerPeriodMs = 5000;
 
 // Live entries by serial; touched on the UI thread only.
@@ -183,6 +182,7 @@ void CDeviceOptionUI::StartConnectTimer() {
 void CDeviceOptionUI::StopDeviceTimers() {
     if (m_pManager != nullptr) m_pManager->KillTimer(this);
     m_previewRunning = false;
+    m_previewAsleep = false;
     m_connected = false;
 }
 
@@ -205,22 +205,36 @@ void CDeviceOptionUI::ResumePreview() {
     m_device->SetPreviewShown(shown);
     if (shown) {
         m_previewRunning = m_pManager->SetTimer(this, device::kTimerPreview, kPreviewPeriodMs);
-        m_stillTicks = 0;
+        m_previewAsleep = false;
     }
 }
 
 void CDeviceOptionUI::OnPreviewTick() {
     // The previews whose colours changed mark themselves for the next
     // display frame; the page is never repainted whole.
-    const uint64_t before = m_pManager->GetInvalidateCount();
+    const uint64_t changes = m_device->PreviewChanges();
     m_device->ShowLighting();
-    if (m_pManager->GetInvalidateCount() != before) {
-        if (m_stillTicks >= kStillPreviewTicks)
-            m_pManager->SetTimer(this, device::kTimerPreview, kPreviewPeriodMs);
-        m_stillTicks = 0;
-    } else if (++m_stillTicks == kStillPreviewTicks) {
-        m_pManager->SetTimer(this, device::kTimerPreview, kStillPreviewPeriodMs);
+    ++m_previewLooks;
+    const bool sleep = m_device->SleepPreviewUntilChange(changes);
+    if (sleep && !m_previewAsleep) {
+        m_pManager->KillTimer(this, device::kTimerPreview);
+    } else if (!sleep && m_previewAsleep) {
+        m_pManager->SetTimer(this, device::kTimerPreview, kPreviewPeriodMs);
     }
+    m_previewAsleep = sleep;
+    // Nobody sees the preview while the window is hidden or another page
+    // is shown: stop until ResumePreview.
+    if (!m_device->CommandChannel().IsOpen() || !CanShowPreview()) {
+        m_pManager->KillTimer(this, device::kTimerPreview);
+        m_previewRunning = false;
+        m_previewAsleep = false;
+        m_device->SetPreviewShown(false);
+    }
+}
+
+void CDeviceOptionUI::OnPreviewWake() {
+    if (m_previewRunning && m_previewAsleep && m_device != nullptr && m_pManager != nullptr)
+        OnPreviewTick();
 }
 
 void CDeviceOptionUI::DoEvent(TEventUI& event) {
@@ -272,13 +286,6 @@ void CDeviceOptionUI::OnDeviceTimer(uint32_t id) {
             break;
         case device::kTimerPreview:
             OnPreviewTick();
-            // Nobody sees the preview while the window is hidden or another
-            // page is shown: stop until ResumePreview.
-            if (!m_device->CommandChannel().IsOpen() || !CanShowPreview()) {
-                m_pManager->KillTimer(this, id);
-                m_previewRunning = false;
-                m_device->SetPreviewShown(false);
-            }
             break;
         case device::kTimerReload:
             m_device->ReloadFromDevice();
@@ -310,6 +317,10 @@ void CDeviceOptionUI::StartDeviceTimer(uint32_t id, uint32_t elapseMs) {
     }
 }
 
+void CDeviceOptionUI::WakePreview() {
+    StartDeviceTimer(device::kTimerPreview, kPreviewPeriodMs);
+}
+
 void CDeviceOptionUI::ReportLongWrite(const LongWriteEvent& event) {
     const WindowHandle window = m_window.load();
     if (window == 0 ||
@@ -332,6 +343,11 @@ bool CDeviceOptionUI::DeliverTimerRequest(WParam serial, LParam request) {
     const auto bits = static_cast<uint64_t>(request);
     const auto id = static_cast<uint32_t>(bits >> 32);
     const auto elapse = static_cast<uint32_t>(bits & 0xFFFFFFFFu);
+    if (id == device::kTimerPreview) {
+        // Only a sleeping preview restarts; a stopped one waits for ResumePreview.
+        entry->OnPreviewWake();
+        return true;
+    }
     return entry->m_pManager != nullptr && entry->m_pManager->SetTimer(entry, id, elapse);
 }
 

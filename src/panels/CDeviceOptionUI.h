@@ -3,8 +3,8 @@
 // and the synchronised-lighting check box. Besides showing the device, the
 // entry owns the UI timers that drive its device object: the read 500 ms
 // after arrival (1001, whose settings block goes out as a long write), the
-// 5 ms preview repaint (1000) while the preview can be seen (every 50 ms
-// while it stays still), the settings re-read after a synchronisation
+// 5 ms preview repaint (1000) while the preview can be seen and its device
+// reports changes (asleep while none come), the settings re-read after a synchronisation
 // request (1002) and the power status poll (1005).
 
 #include <atomic>
@@ -74,6 +74,11 @@ public:
     // selection changes.
     void ResumePreview();
     bool IsPreviewRunning() const { return m_previewRunning; }
+    // The preview's last look found no newer change of its device: its
+    // timer is stopped until the device wakes it (WakePreview).
+    bool IsPreviewAsleep() const { return m_previewAsleep; }
+    // Looks at the device's colours so far (diagnostics).
+    uint64_t GetPreviewLooks() const { return m_previewLooks; }
 
     void SetVisible(bool visible = true) override;
     bool IsEntryVisible() const { return m_entryVisible; }
@@ -90,11 +95,15 @@ public:
     static CDeviceOptionUI* FromSerial(WParam serial);
     // IDeviceListEntry: any thread; posts kMsgLongWrite to the window.
     void ReportLongWrite(const LongWriteEvent& event) override;
+    // IDeviceListEntry: any thread; posts the preview's timer request to
+    // the window, which restarts a sleeping preview.
+    void WakePreview() override;
 
 private:
     void ApplyPictures();
     void OnDeviceTimer(uint32_t id);
     void OnPreviewTick();
+    void OnPreviewWake();
     bool CanShowPreview() const;
     COptionUI* SelectOption() const;
     COptionUI* SynchroOption() const;
@@ -114,9 +123,10 @@ private:
     COrmandelUSBDevice* m_device = nullptr;
     bool m_entryVisible = true;
     bool m_previewRunning = false;
-    uint32_t m_stillTicks = 0;  // preview ticks in a row that changed nothing
-    bool m_connected = false;   // 1001 ran since the last arrival
-    bool m_pressed = false;     // the left button went down on the entry
+    bool m_previewAsleep = false;
+    uint64_t m_previewLooks = 0;
+    bool m_connected = false;  // 1001 ran since the last arrival
+    bool m_pressed = false;    // the left button went down on the entry
     const uint64_t m_serial;
     std::atomic<WindowHandle> m_window{0};
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -88,6 +89,8 @@ public:
         std::lock_guard lock(m_mutex);
         return m_requests;
     }
+    void WakePreview() override { m_previewWakes.fetch_add(1); }
+    int PreviewWakes() const { return m_previewWakes.load(); }
     void ReportLongWrite(const LongWriteEvent& event) override {
         std::lock_guard lock(m_mutex);
         m_longWrites.push_back(event);
@@ -105,6 +108,7 @@ private:
     std::condition_variable m_changed;
     std::vector<Request> m_requests;
     std::vector<LongWriteEvent> m_longWrites;
+    std::atomic<int> m_previewWakes{0};
 };
 
 class RecordingPowerPanel : public IPowerPanel {

@@ -320,6 +320,44 @@ TEST_F(Mouse, PreviewButtonsAndLogoShowTheirZones) {
         << "its user data also made it zone control 2";
 }
 
+// What the list entry's preview sleeps on: a still effect changes nothing
+// after its first pass, an animated one counts each step, and the first
+// change after the preview fell asleep wakes it once.
+TEST_F(Mouse, AStillEffectLetsThePreviewSleepUntilTheNextChange) {
+    Connect();
+    test::RecordingListEntry entry;
+    m_device->AttachListEntry(&entry);
+    LightInfoRecord light = m_device->GetLightSettings();
+    light.selectItem = 2;  // breathing
+    m_device->SetLightInfo(light.Word1(), light.Word2(), light.Word3());
+    uint32_t now = 1000;
+    m_device->LightingPass(now);
+    uint64_t seen = m_device->PreviewChanges();
+    m_device->LightingPass(now += 500);
+    EXPECT_GT(m_device->PreviewChanges(), seen) << "breathing steps";
+
+    light.selectItem = 3;  // static
+    m_device->SetLightInfo(light.Word1(), light.Word2(), light.Word3());
+    EXPECT_EQ(m_device->LightingPass(now += 10), kInfinite);
+    seen = m_device->PreviewChanges();
+    EXPECT_EQ(m_device->LightingPass(now += 500), kInfinite);
+    EXPECT_EQ(m_device->PreviewChanges(), seen) << "a still pass changes nothing";
+    ASSERT_TRUE(m_device->SleepPreviewUntilChange(seen));
+    EXPECT_EQ(entry.PreviewWakes(), 0);
+    m_device->SetZoneColour(1, 0xFF00FF00u);
+    EXPECT_EQ(entry.PreviewWakes(), 1);
+    m_device->SetZoneColour(1, 0xFF0000FFu);
+    EXPECT_EQ(entry.PreviewWakes(), 1) << "once per sleep";
+
+    // A change while the entry looked: it keeps looking, nobody is woken.
+    seen = m_device->PreviewChanges();
+    m_device->SetZoneColour(2, 0xFF0000FFu);
+    EXPECT_FALSE(m_device->SleepPreviewUntilChange(seen));
+    m_device->SetZoneColour(2, 0xFF00FFFFu);
+    EXPECT_EQ(entry.PreviewWakes(), 1);
+    m_device->AttachListEntry(nullptr);
+}
+
 TEST_F(Mouse, PointerControlsApplyAtOnce) {
     Connect();
     m_device->SetPointerPrecision(false);

@@ -179,6 +179,39 @@ TEST_F(DevicePagesTest, PreviewRunsOnlyWhileTheWindowShowsTheSelectedPage) {
     EXPECT_TRUE(entry->GetDevice()->IsPreviewShown());
 }
 
+TEST_F(DevicePagesTest, AStillPreviewStopsItsTimerUntilItsDeviceReportsAChange) {
+    Plug(EmulatedKind::Mouse);
+    ASSERT_TRUE(EntryShown(kKindMouse));
+    CDeviceOptionUI* entry = EntryOfKind(kKindMouse);
+    host.AdvanceTime(500);
+    ASSERT_TRUE(entry->IsPreviewRunning());
+    // Nothing changes in the device: a look that finds nothing new stops
+    // the 5 ms timer.
+    for (int ms = 0; ms < 1000 && !entry->IsPreviewAsleep(); ms += 5) host.AdvanceTime(5);
+    ASSERT_TRUE(entry->IsPreviewAsleep());
+    EXPECT_TRUE(entry->IsPreviewRunning());
+    const size_t asleep = host.ActiveTimers();
+    const uint64_t looks = entry->GetPreviewLooks();
+    host.AdvanceTime(2000);
+    EXPECT_EQ(entry->GetPreviewLooks(), looks) << "no polling while still";
+    EXPECT_EQ(host.ActiveTimers(), asleep);
+    // Each change of the device's lighting gets one look through the
+    // window; nothing newer came, so the preview sleeps again at once.
+    for (uint64_t change = 1; change <= 3; ++change) {
+        entry->GetDevice()->SetZoneColour(0, 0xFF123456u + static_cast<uint32_t>(change));
+        host.Pump();
+        EXPECT_EQ(entry->GetPreviewLooks(), looks + change);
+        EXPECT_TRUE(entry->IsPreviewAsleep());
+        EXPECT_EQ(host.ActiveTimers(), asleep);
+    }
+    // Hidden meanwhile: the next wake finds nobody watching and stops.
+    m_window->ShowWindow(false, false);
+    entry->GetDevice()->SetZoneColour(0, 0xFF654321u);
+    host.Pump();
+    EXPECT_FALSE(entry->IsPreviewRunning());
+    EXPECT_FALSE(entry->GetDevice()->IsPreviewShown());
+}
+
 TEST_F(DevicePagesTest, AWindowKeptInTheTrayStaysThereUntilTheUserStartsTheProgramAgain) {
     m_window->SetStayInTray(true);
     m_window->ShowWindow(false, false);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "devices/ILightPreview.h"
+#include "ui/CPaintManagerUI.h"
 #include "ui/UiFixture.h"
 #include "widgets/CDeviceKeyButtonUI.h"
 #include "widgets/CSelectPanelUI.h"
@@ -79,6 +80,29 @@ TEST_F(DevicePicture, LightImageIsTintedWhileTheLightIsOn) {
     EXPECT_FALSE(images[0].image_params.tintOn);
     EXPECT_TRUE(images[1].image_params.tintOn);
     EXPECT_FALSE(images[2].image_params.tintOn);
+}
+
+TEST_F(DevicePicture, OnlyAChangedLightMarksTheButtonForRepainting) {
+    auto* preview = static_cast<ILightPreview*>(Key(0)->GetInterface(kLightPreviewInterface));
+    CPaintManagerUI* manager = Key(0)->GetManager();
+    preview->SetLightColor(0x302010, 128, true);
+    struct Case {
+        uint32_t colour;
+        uint32_t level;
+        bool on;
+        bool repaints;
+    };
+    const Case cases[] = {{0x302010, 128, true, false},
+                          {0x302011, 128, true, true},
+                          {0x302011, 129, true, true},
+                          {0x302011, 129, false, true},
+                          {0x302011, 129, false, false}};
+    for (const Case& c : cases) {
+        const uint64_t before = manager->GetInvalidateCount();
+        preview->SetLightColor(c.colour, c.level, c.on);
+        EXPECT_EQ(manager->GetInvalidateCount() - before, c.repaints ? 1u : 0u)
+            << std::hex << c.colour << " " << c.level << " " << c.on;
+    }
 }
 
 TEST_F(DevicePicture, DoubleClickInsideRaisesDbclick) {

@@ -21,6 +21,7 @@
 #include "platform/Clock.h"
 #include "platform/StartClock.h"
 #include "platform/Trace.h"
+#include "ui/qt/QtBands.h"
 #include "ui/qt/QtConvert.h"
 #include "ui/qt/QtKeyMap.h"
 #include "ui/qt/QtNativeImage.h"
@@ -140,9 +141,6 @@ void QtNativeWindow::SetTopmost(bool topmost) {
 }
 
 void QtNativeWindow::Activate() {
-    // Without a screen (screenshots, tests) there is nothing to stack, and Qt
-    // would warn about it on every arrival.
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
     raise();
     activateWindow();
 }
@@ -159,6 +157,21 @@ void QtNativeWindow::PaintFrame() {
     const QRegion dirty = std::exchange(m_dirty, QRegion());
     // Painted at once: the frame is due now, not after Qt's own update delay.
     if (isVisible()) repaint(dirty);
+}
+
+QRegion QtNativeWindow::Coalesced(const QRegion& dirty) {
+    // Each rectangle painted on its own walks the control tree and draws
+    // every picture under it once more: that costs about as much as painting
+    // a few thousand pixels. Lights scattered far apart keep their own
+    // rectangles; a cluster of them (a pad's edge, a keyboard) is painted
+    // as its bounding rectangle, and still sent to the display as it is:
+    // fewer bytes for the X server.
+    constexpr qint64 kPixelsPerRect = 3000;
+    const QRect bounds = dirty.boundingRect();
+    qint64 area = 0;
+    for (const QRect& rect : dirty) area += qint64{rect.width()} * rect.height();
+    const qint64 extra = qint64{bounds.width()} * bounds.height() - area;
+    return extra <= (dirty.rectCount() - 1) * kPixelsPerRect ? QRegion(bounds) : dirty;
 }
 
 void QtNativeWindow::SetCursor(int cursorId) {
@@ -241,10 +254,14 @@ void QtNativeWindow::paintEvent(QPaintEvent* event) {
     PaintBuffer(event->region());
     QPainter qpainter(this);
     if (m_layered) qpainter.setCompositionMode(QPainter::CompositionMode_Source);
-    const QRect area = event->rect();
-    qpainter.drawImage(
-        area, m_buffer,
-        QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
+    // Only the region's own rectangles, in bands (QtBands.h).
+    for (const QRect& rect : event->region()) {
+        ForEachBand(rect, [&](const QRect& area) {
+            qpainter.drawImage(area, m_buffer,
+                               QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio,
+                                      area.height() * ratio));
+        });
+    }
     qpainter.end();
     if (!m_painted) {
         m_painted = true;
@@ -253,23 +270,15 @@ void QtNativeWindow::paintEvent(QPaintEvent* event) {
 }
 
 void QtNativeWindow::PaintBuffer(const QRegion& dirty) {
-    // Lights scattered over a picture repaint their own places; a region
-    // that fills most of its bounds is painted as one rectangle.
-    const QRect bounds = dirty.boundingRect();
-    qint64 area = 0;
-    for (const QRect& rect : dirty) area += qint64{rect.width()} * rect.height();
-    const bool whole = area * 2 >= qint64{bounds.width()} * bounds.height();
-    const QRegion painted = whole ? QRegion(bounds) : dirty;
+    const QRegion area = Coalesced(dirty);
     QPainter qpainter(&m_buffer);
     if (m_layered) {
-        // Cleared exactly where it is painted again: what lies between two
-        // scattered rectangles keeps the last frame, not a transparent hole.
         qpainter.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const QRect& rect : painted) qpainter.fillRect(rect, Qt::transparent);
+        for (const QRect& rect : area) qpainter.fillRect(rect, Qt::transparent);
         qpainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
     QtPainter painter(qpainter);
-    for (const QRect& rect : painted) m_client.OnNativePaint(painter, FromQRect(rect));
+    for (const QRect& rect : area) m_client.OnNativePaint(painter, FromQRect(rect));
 }
 
 WParam QtNativeWindow::MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) const {

@@ -83,6 +83,8 @@ private:
     void PaintFrame();
     // Paints the library's window into m_buffer where `dirty` says.
     void PaintBuffer(const QRegion& dirty);
+    // `dirty`, or its bounding rectangle when that is mostly dirty anyway.
+    static QRegion Coalesced(const QRegion& dirty);
 
     NativeWindowClient& m_client;
     const bool m_layered;

@@ -6,6 +6,7 @@
 #include <QPolygon>
 #include <algorithm>
 
+#include "ui/qt/QtBands.h"
 #include "ui/qt/QtConvert.h"
 #include "ui/qt/QtNativeImage.h"
 #include "ui/qt/QtTextLayouts.h"
@@ -13,15 +14,16 @@
 namespace warden {
 namespace {
 
-// The plate's shape filled with `tint` (0x00BBGGRR): each pixel takes the
-// tint at the plate's alpha.
-QImage Tinted(const QImage& plate, uint32_t tint) {
-    QImage copy(plate.size(), QImage::Format_ARGB32_Premultiplied);
+// The part `part` of the plate's shape filled with `tint` (0x00BBGGRR):
+// each pixel takes the tint at the plate's alpha.
+QImage Tinted(const QImage& plate, const QRect& part, uint32_t tint) {
+    QImage copy(part.size(), QImage::Format_ARGB32_Premultiplied);
     const QRgb colour = qRgb(tint & 0xFF, (tint >> 8) & 0xFF, (tint >> 16) & 0xFF);
-    for (int y = 0; y < plate.height(); ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(plate.constScanLine(y));
+    for (int y = 0; y < part.height(); ++y) {
+        const auto* from =
+            reinterpret_cast<const QRgb*>(plate.constScanLine(part.y() + y)) + part.x();
         auto* to = reinterpret_cast<QRgb*>(copy.scanLine(y));
-        for (int x = 0; x < plate.width(); ++x) {
+        for (int x = 0; x < part.width(); ++x) {
             to[x] = qPremultiply((colour & 0x00FFFFFFu) | (qAlpha(from[x]) << 24));
         }
     }
@@ -55,7 +57,10 @@ QtPainter::~QtPainter() {
 
 void QtPainter::FillRect(const Rect& rect, Color color) {
     if (rect.IsEmpty() || (color >> 24) == 0) return;
-    m_painter.fillRect(ToQRect(rect), ToQColor(color));
+    QRect area = ToQRect(rect);
+    if (!m_clips.empty()) area &= m_clips.back();
+    const QColor fill = ToQColor(color);
+    ForEachBand(area, [&](const QRect& band) { m_painter.fillRect(band, fill); });
 }
 
 void QtPainter::DrawRect(const Rect& rect, int width, Color color) {
@@ -85,12 +90,20 @@ void QtPainter::DrawImage(const NativeImage& image, const ImageDrawParams& param
     if (plate.isNull()) return;
     double opacity = params.fade / 255.0;
     if (params.tintOn) opacity *= std::min<uint32_t>(params.tintLevel, 255) / 255.0;
-    m_painter.setOpacity(opacity);
+    // Only the part inside the clip: Qt blends a whole picture (a window's
+    // background, in threads) even where the clip hides it.
     const QPoint at(params.dest.left, params.dest.top);
+    QRect target(at, plate.size());
+    if (!m_clips.empty()) target &= m_clips.back();
+    if (target.isEmpty()) return;
+    const QRect part = target.translated(-at);
+    m_painter.setOpacity(opacity);
     if (params.tintOn) {
-        m_painter.drawImage(at, Tinted(plate, params.tint));
+        m_painter.drawImage(target.topLeft(), Tinted(plate, part, params.tint));
     } else {
-        m_painter.drawImage(at, plate);
+        ForEachBand(target, [&](const QRect& band) {
+            m_painter.drawImage(band.topLeft(), plate, band.translated(-at));
+        });
     }
     m_painter.setOpacity(1.0);
 }

@@ -100,6 +100,9 @@ QtTextLayouts::Placed QtTextLayouts::LayOut(const Key& key) {
         x = (key.width - width) / 2;
     }
     placed.clip = !QRectF(0, 0, key.width, key.height).contains(QRectF(x, placed.y, width, height));
+    // Glyph runs give drawText's pixels for one plain line; wrapped or
+    // decorated text goes through its lines.
+    placed.byRuns = !wrap && !key.font.underline;
     for (int i = 0; i < layout.lineCount(); ++i) {
         const qreal advance = layout.lineAt(i).horizontalAdvance();
         qreal lineX = 0;
@@ -110,7 +113,10 @@ QtTextLayouts::Placed QtTextLayouts::LayOut(const Key& key) {
         }
         placed.lineX.push_back(lineX);
         QRectF ink;
-        for (const QGlyphRun& run : layout.lineAt(i).glyphRuns()) ink |= run.boundingRect();
+        for (const QGlyphRun& run : layout.lineAt(i).glyphRuns()) {
+            ink |= run.boundingRect();
+            if (placed.byRuns) placed.runs.emplace_back(QPointF(lineX, placed.y), run);
+        }
         // A pixel more on each side for anti-aliasing.
         const QRect pixels = ink.translated(lineX, placed.y).toAlignedRect().adjusted(-1, -1, 1, 1);
         if (!ink.isEmpty()) placed.ink |= pixels;
@@ -141,9 +147,18 @@ void QtTextLayouts::Draw(QPainter& painter, const QRect& box, int flags, std::st
         painter.save();
         painter.setClipRect(box, Qt::IntersectClip);
     }
-    for (int i = 0; i < placed.layout->lineCount(); ++i) {
-        placed.layout->lineAt(i).draw(
-            &painter, QPointF(box.x() + placed.lineX[static_cast<size_t>(i)], box.y() + placed.y));
+    // A line that starts left of or above the device's origin is placed by
+    // drawText with another rounding: it goes through its line.
+    const bool byRuns = placed.byRuns && !placed.runs.empty() &&
+                        box.x() + placed.runs.front().first.x() >= 0 && box.y() + placed.y >= 0;
+    if (byRuns) {
+        for (const auto& [at, run] : placed.runs) painter.drawGlyphRun(box.topLeft() + at, run);
+    } else {
+        for (int i = 0; i < placed.layout->lineCount(); ++i) {
+            placed.layout->lineAt(i).draw(
+                &painter,
+                QPointF(box.x() + placed.lineX[static_cast<size_t>(i)], box.y() + placed.y));
+        }
     }
     if (placed.clip) painter.restore();
     if (unclipped) painter.setClipRect(*clip);

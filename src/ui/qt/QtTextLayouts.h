@@ -4,6 +4,7 @@
 // text, font, box size and flags, placed as drawText places it, and then
 // only draws the glyphs. UI thread only.
 
+#include <QGlyphRun>
 #include <QPainter>
 #include <QTextLayout>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "ui/Painter.h"
@@ -54,6 +56,10 @@ private:
         qreal y = 0;               // the first line's offset from the box's top
         bool clip = false;         // the text overflows the box
         QRect ink;                 // every pixel the glyphs touch, box-relative
+        // The glyphs themselves, box-relative, drawn without the lines'
+        // formatting pass when `byRuns` (a plain single line; see Draw).
+        bool byRuns = false;
+        std::vector<std::pair<QPointF, QGlyphRun>> runs;
     };
     using Lru = std::list<std::pair<Key, Placed>>;
 

@@ -149,6 +149,23 @@ TEST_F(QtHostTest, InvalidationsBetweenFramesPaintOnceAndOnlyTheirRectangles) {
     EXPECT_EQ(shown.pixelColor(5, 5), QColor(0x22, 0xD3, 0xEE));
 }
 
+// Lights clustered together (a pad's edge, a keyboard's keys) are painted
+// as one rectangle: one walk of the controls instead of one per light.
+TEST_F(QtHostTest, ClusteredInvalidationsPaintTheirBoundsOnce) {
+    RecordingClient client;
+    auto window = MakeWindow(client);
+    window->Show(true, false);
+    m_host.RunLoop([&] { return !client.painted.empty(); });
+    client.painted.clear();
+    for (const Rect& light :
+         {Rect{20, 20, 30, 30}, Rect{50, 20, 60, 30}, Rect{20, 50, 30, 60}, Rect{50, 50, 60, 60}})
+        window->Invalidate(light);
+    m_host.RunLoop([&] { return !client.painted.empty(); });
+    for (int n = 0; n < 5; ++n) QCoreApplication::processEvents();
+    ASSERT_EQ(client.painted.size(), 1u);
+    EXPECT_EQ(client.painted[0], (Rect{20, 20, 60, 60}));
+}
+
 TEST_F(QtHostTest, ClosingAsksTheLibraryInsteadOfClosing) {
     RecordingClient client;
     auto window = MakeWindow(client);
