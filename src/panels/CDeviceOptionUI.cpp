@@ -21,7 +21,6 @@ namespace {
 constexpr std::string_view kSelectName = "device_select";
 constexpr std::string_view kSynchroName = "synchro_device_select";
 constexpr std::string_view kNameLabel = "device_select_name";
-constexpr uint32_t kPreviewPeriodMs = 5;
 // The preview looks at the device's colours when the device reports a
 // change (WakePreview), and every 5 ms while changes keep coming; it sleeps
 // as soon as a look finds nothing new. A still effect costs no wake-up, an

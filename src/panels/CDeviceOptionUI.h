@@ -69,6 +69,7 @@ public:
     void StartConnectTimer();
     // Stops every timer of the entry (the device went away).
     void StopDeviceTimers();
+    static constexpr uint32_t kPreviewPeriodMs = 5;
     // Restarts the 5 ms preview when it was paused because nobody could see
     // it and can be seen now. Called when the window is shown or the
     // selection changes.

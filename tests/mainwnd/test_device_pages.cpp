@@ -190,11 +190,13 @@ TEST_F(DevicePagesTest, AStillPreviewStopsItsTimerUntilItsDeviceReportsAChange) 
     for (int ms = 0; ms < 1000 && !entry->IsPreviewAsleep(); ms += 5) host.AdvanceTime(5);
     ASSERT_TRUE(entry->IsPreviewAsleep());
     EXPECT_TRUE(entry->IsPreviewRunning());
-    const size_t asleep = host.ActiveTimers();
+    // Counted by period: the device's late collections may still start the
+    // arrival's one-shot timers meanwhile on a slow run.
+    EXPECT_EQ(host.TimersWithPeriod(CDeviceOptionUI::kPreviewPeriodMs), 0u);
     const uint64_t looks = entry->GetPreviewLooks();
     host.AdvanceTime(2000);
     EXPECT_EQ(entry->GetPreviewLooks(), looks) << "no polling while still";
-    EXPECT_EQ(host.ActiveTimers(), asleep);
+    EXPECT_EQ(host.TimersWithPeriod(CDeviceOptionUI::kPreviewPeriodMs), 0u);
     // Each change of the device's lighting gets one look through the
     // window; nothing newer came, so the preview sleeps again at once.
     for (uint64_t change = 1; change <= 3; ++change) {
@@ -202,7 +204,7 @@ TEST_F(DevicePagesTest, AStillPreviewStopsItsTimerUntilItsDeviceReportsAChange) 
         host.Pump();
         EXPECT_EQ(entry->GetPreviewLooks(), looks + change);
         EXPECT_TRUE(entry->IsPreviewAsleep());
-        EXPECT_EQ(host.ActiveTimers(), asleep);
+        EXPECT_EQ(host.TimersWithPeriod(CDeviceOptionUI::kPreviewPeriodMs), 0u);
     }
     // Hidden meanwhile: the next wake finds nobody watching and stops.
     m_window->ShowWindow(false, false);

@@ -129,6 +129,12 @@ void TestHost::StopTimer(uint64_t id) {
     m_timers.erase(id);
 }
 
+size_t TestHost::TimersWithPeriod(uint32_t ms) const {
+    return static_cast<size_t>(
+        std::count_if(m_timers.begin(), m_timers.end(),
+                      [ms](const auto& timer) { return timer.second.period == ms; }));
+}
+
 void TestHost::AdvanceTime(uint32_t ms) {
     const uint32_t start = m_clock.TickCount();
     const uint32_t end = start + ms;

@@ -120,6 +120,7 @@ public:
     void AdvanceTime(uint32_t ms);
     ManualClock& Clock() { return m_clock; }
     size_t ActiveTimers() const { return m_timers.size(); }
+    size_t TimersWithPeriod(uint32_t ms) const;
 
     // Messages: handles everything queued (on this thread). Returns the count.
     size_t Pump();
