@@ -11,6 +11,7 @@
 #include "panels/CDeviceOptionUI.h"
 #include "panels/CDeviceProfileUI.h"
 #include "panels/CKeySetControlUI.h"
+#include "panels/CLightControlUI.h"
 #include "panels/CShootControlUI.h"
 #include "ui/CControlFactory.h"
 #include "widgets/CDeviceKeyButtonUI.h"
@@ -33,10 +34,11 @@ CControlUI* Create() {
 // In registration order, by full class name; layouts name them without
 // prefix and suffix ("DeviceOption"), which the main window maps. A device
 // kind gets its page once its row is here.
-constexpr std::array<CustomControlRow, 11> kCustomControls{{
+constexpr std::array<CustomControlRow, 12> kCustomControls{{
     {"CDeviceProfileUI", &Create<CDeviceProfileUI>},
     {"CKeySetControlUI", &Create<CKeySetControlUI>},
     {"CShootControlUI", &Create<CShootControlUI>},
+    {"CLightControlUI", &Create<CLightControlUI>},
     {"CDeviceOptionUI", &Create<CDeviceOptionUI>},
     {"COrmandelKeyboardDevice", &Create<COrmandelKeyboardDevice>},
     {"COrmandelMouseDevice", &Create<COrmandelMouseDevice>},

@@ -8,6 +8,7 @@
 
 #include "devices/COrmandelMouseDevice.h"
 #include "devices/COrmandelUSBDevice.h"
+#include "devices/ILightingPanel.h"
 #include "devices/IRoutedSettings.h"
 #include "macros/ShootPatterns.h"
 #include "mainwnd/CMainWnd.h"
@@ -252,14 +253,19 @@ void Speed(R& r, M& msg, int) {
         [value](LightInfoRecord& record) { record.speed = static_cast<uint8_t>(value); });
 }
 
+// The stored effect is the number the chosen row stands for, never the
+// row's position: hidden rows keep the numbers of the others.
 template <bool logo>
 void LightMode(R& r, M& msg, int) {
     auto* combo = dynamic_cast<CComboUI*>(msg.pSender);
-    if (combo == nullptr || combo->GetCurSel() < 0) return;
-    const auto mode = static_cast<uint8_t>(combo->GetCurSel());
-    r.LightingUpdate([mode](LightInfoRecord& record) {
-        (logo ? record.logoSelectItem : record.selectItem) = mode;
+    ILightingPanel* panel = r.Selected() ? r.Selected()->LightingPanel() : nullptr;
+    if (combo == nullptr || panel == nullptr) return;
+    const int effect = panel->EffectOfRow(combo->GetCurSel(), logo);
+    if (effect < 0 || effect > 0xFF) return;
+    r.LightingUpdate([effect](LightInfoRecord& record) {
+        (logo ? record.logoSelectItem : record.selectItem) = static_cast<uint8_t>(effect);
     });
+    if (!logo) panel->UpdateControlsForEffect(effect);
 }
 
 void Palette(R& r, M& msg, int) {
