@@ -100,7 +100,7 @@ void COrmandelKeyboardDevice::ApplyProfile() {
         edit->SetText("");
         edit->SetToolTip(Translate("Repeat_input_text"));
     }
-    SelectNumbered("polling_rate_option_", ChoiceOrZero(HighHalf(w[1]), kReportRateChoices),
+    SelectNumbered("polling_rate_option_", ReportRateChoice(static_cast<int>(HighHalf(w[1]))),
                    kReportRateChoices);
 }
 
