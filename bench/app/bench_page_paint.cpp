@@ -17,8 +17,8 @@
 #include "transport/DeviceCatalogue.h"
 #include "ui/CPaintManagerUI.h"
 #include "ui/CResourceManager.h"
-#include "ui/Messages.h"
 #include "ui/MessageQueue.h"
+#include "ui/Messages.h"
 #include "ui/qt/QtHost.h"
 
 namespace warden {
@@ -58,8 +58,7 @@ void BM_KeyboardPageLayoutPaint(benchmark::State& state) {
     RunUntil([&] { return window->VisibleEntryCount() == 1; }, 4000);
     RunUntil([] { return false; }, 1000);  // the arrival's timer reads the keyboard
     const Rect size{0, 0, 1000 * dpi / 96, 640 * dpi / 96};
-    window->SendMessage(WM_DPICHANGED, static_cast<WParam>(dpi),
-                        reinterpret_cast<LParam>(&size));
+    window->SendMessage(WM_DPICHANGED, static_cast<WParam>(dpi), reinterpret_cast<LParam>(&size));
     COrmandelUSBDevice* keyboard = window->SelectedDevice();
     if (keyboard == nullptr || keyboard->GetDeviceKind() != kKindKeyboard) {
         state.SkipWithError("the keyboard's page did not open");
@@ -68,8 +67,8 @@ void BM_KeyboardPageLayoutPaint(benchmark::State& state) {
         for (auto _ : state) {
             ++step;
             for (int key = 0; key < kKeys; ++key)
-                keyboard->SetZoneColour(key, 0xFF000000u | ((step * 40503u + key * 2654435u) &
-                                                           0x00FFFFFFu));
+                keyboard->SetZoneColour(
+                    key, 0xFF000000u | ((step * 40503u + key * 2654435u) & 0x00FFFFFFu));
             keyboard->ShowLighting();
             window->GetPaintManager().NeedUpdate();
             const QImage image = QtHost::RenderWindow(window->GetNative());

@@ -21,6 +21,7 @@
 #include "devices/COrmandelUSBDevice.h"
 #include "mainwnd/CMainWnd.h"
 #include "mainwnd/MainWndMessages.h"
+#include "panels/ProfileTabTable.h"
 #include "platform/AtomicFile.h"
 #include "platform/Folders.h"
 #include "platform/RegisteredMessages.h"
@@ -28,10 +29,9 @@
 #include "platform/Trace.h"
 #include "transport/DeviceCatalogue.h"
 #include "ui/CPaintManagerUI.h"
-#include "panels/ProfileTabTable.h"
 #include "ui/CResourceManager.h"
-#include "ui/controls/COptionUI.h"
 #include "ui/MessageQueue.h"
+#include "ui/controls/COptionUI.h"
 #include "ui/qt/QtHost.h"
 
 namespace warden {

@@ -143,8 +143,7 @@ void Profile(R& r, M&, int) {
 // profile until it ends; the lock follows only an action the panel took.
 template <P action, bool changeList, bool enabled>
 void Locking(R& r, M&, int) {
-    const std::string_view panel =
-        changeList ? kMacroActionsInterface : kKeyActionsInterface;
+    const std::string_view panel = changeList ? kMacroActionsInterface : kKeyActionsInterface;
     if (!changeList && !(Is(r, kKindKeyboard) || Is(r, kKindMouse))) return;
     if (r.RunPanelAction(panel, static_cast<int>(action), 0) == 1)
         r.Window().EnableState(changeList, enabled);

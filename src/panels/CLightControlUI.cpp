@@ -232,16 +232,16 @@ void CLightControlUI::SetBlue(int value) {
 
 Color CLightControlUI::GetPaletteColor() const {
     CControlUI* control = Part(kPalette);
-    auto* palette = control ? static_cast<CColorPaletteUI*>(control->GetInterface("ColorPalette"))
-                            : nullptr;
+    auto* palette =
+        control ? static_cast<CColorPaletteUI*>(control->GetInterface("ColorPalette")) : nullptr;
     return palette ? palette->GetSelectColor() : kNoColour;
 }
 
 void CLightControlUI::SetPaletteColor(Color colour) {
     CControlUI* control = Part(kPalette);
-    if (auto* palette = control ? static_cast<CColorPaletteUI*>(
-                                      control->GetInterface("ColorPalette"))
-                                : nullptr) {
+    if (auto* palette = control
+                            ? static_cast<CColorPaletteUI*>(control->GetInterface("ColorPalette"))
+                            : nullptr) {
         palette->SetSelectColor(colour);
     }
     if (CControlUI* button = Part(kColourButton)) button->SetBkColor(colour);

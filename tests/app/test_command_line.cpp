@@ -78,9 +78,12 @@ TEST(CommandLine, PageTakesATabByNumberOrName) {
         const char* page;
         int tab;
     } cases[] = {
-        {"keyboard", "keyboard", 0},       {"keyboard:lighting", "keyboard", 1},
-        {"mouse:keys", "mouse", 2},        {"mouse:macro", "mouse", 3},
-        {"mousepad:system", "mousepad", 4}, {"headset:8", "headset", 8},
+        {"keyboard", "keyboard", 0},
+        {"keyboard:lighting", "keyboard", 1},
+        {"mouse:keys", "mouse", 2},
+        {"mouse:macro", "mouse", 3},
+        {"mousepad:system", "mousepad", 4},
+        {"headset:8", "headset", 8},
         {"mouse:1", "mouse", 1},
     };
     for (const auto& c : cases) {

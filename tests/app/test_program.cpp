@@ -212,8 +212,7 @@ TEST_F(ProgramTest, EveryEmulatedPageShowsItsProfileStrip) {
 // said, an unknown one is a usage error.
 TEST_F(ProgramTest, PageTabOpensTheTabOrSaysWhyNot) {
     const fs::path shot = m_dir / "system.png";
-    Program system({"--emulate", "all", "--page", "keyboard:system", "--screenshot",
-                    shot.string()},
+    Program system({"--emulate", "all", "--page", "keyboard:system", "--screenshot", shot.string()},
                    m_env, m_dir / "system.txt");
     ASSERT_EQ(system.Wait(30), 0) << ReadFile(m_dir / "system.txt");
     const QImage image(QString::fromStdString(shot.string()));

@@ -65,7 +65,8 @@ protected:
     }
     void TearDown() override {
         MainWindowFixture::TearDown();
-        for (const char* name : kPanelClasses) CControlFactory::GetInstance()->UnregistControl(name);
+        for (const char* name : kPanelClasses)
+            CControlFactory::GetInstance()->UnregistControl(name);
     }
     void Start(int kind) {
         m_kind = kind;
@@ -126,8 +127,8 @@ struct EffectCase {
     std::vector<const char*> disabled;  // visible but disabled
 };
 
-class LightControlPanel : public LightPanelFixture, public ::testing::WithParamInterface<EffectCase> {
-};
+class LightControlPanel : public LightPanelFixture,
+                          public ::testing::WithParamInterface<EffectCase> {};
 
 TEST_P(LightControlPanel, ChosenEffectIsStoredAndShowsOnlyTheControlsItUses) {
     const EffectCase& c = GetParam();
@@ -156,57 +157,57 @@ TEST_P(LightControlPanel, ChosenEffectIsStoredAndShowsOnlyTheControlsItUses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, LightControlPanel,
-    ::testing::Values(
-        EffectCase{"mouse_6_hides_all_but_the_effect_list",
-                   kKindMouse,
-                   6,
-                   {"lighteffect_layout", "light_combo_modeSelect"},
-                   {"Logolight_combo", "deng_7color_check", "deng_color_layout",
-                    "colorpallet_layout", "deng_rgb_layout", "deng_light_layout",
-                    "deng_speed_layout", "deng_fx_layout", "deng_same_mode"},
-                   {}},
-        EffectCase{"mouse_3_shows_everything",
-                   kKindMouse,
-                   3,
-                   {"Logolight_combo", "deng_7color_check", "deng_color_layout",
-                    "colorpallet_layout", "deng_rgb_layout", "deng_light_layout",
-                    "deng_speed_layout", "deng_fx_layout", "deng_same_mode"},
-                   {"lightcustom_layout"},
-                   {}},
-        EffectCase{"mouse_5_colour_without_the_colourful_box",
-                   kKindMouse,
-                   5,
-                   {"deng_color_layout", "colorpallet_layout", "deng_light_layout"},
-                   {"deng_7color_check", "deng_speed_layout", "deng_fx_layout", "deng_same_mode"},
-                   {}},
-        EffectCase{"keyboard_8_shows_the_custom_group_area",
-                   kKindKeyboard,
-                   8,
-                   {"lightcustom_layout", "deng_color_layout", "colorpallet_layout",
-                    "deng_light_layout"},
-                   {"Logolight_combo", "deng_same_mode"},
-                   {"deng_7color_check", "deng_speed_layout", "deng_fx_layout"}},
-        EffectCase{"keyboard_24_disables_everything_but_offers_same_mode",
-                   kKindKeyboard,
-                   24,
-                   {"light_combo_modeSelect", "deng_same_mode"},
-                   {"lightcustom_layout"},
-                   {"deng_7color_check", "deng_color_layout", "deng_light_layout",
-                    "deng_speed_layout", "deng_fx_layout"}},
-        EffectCase{"keyboard_0_enables_everything",
-                   kKindKeyboard,
-                   0,
-                   {"deng_7color_check", "deng_color_layout", "deng_light_layout",
-                    "deng_speed_layout", "deng_fx_layout"},
-                   {"lightcustom_layout", "deng_same_mode"},
-                   {}},
-        EffectCase{"mousepad_3_colour_and_brightness",
-                   kKindMousePad,
-                   3,
-                   {"deng_color_layout", "colorpallet_layout", "deng_light_layout",
-                    "deng_same_mode"},
-                   {"Logolight_combo", "lightcustom_layout"},
-                   {"deng_7color_check", "deng_speed_layout", "deng_fx_layout"}}),
+    ::testing::Values(EffectCase{"mouse_6_hides_all_but_the_effect_list",
+                                 kKindMouse,
+                                 6,
+                                 {"lighteffect_layout", "light_combo_modeSelect"},
+                                 {"Logolight_combo", "deng_7color_check", "deng_color_layout",
+                                  "colorpallet_layout", "deng_rgb_layout", "deng_light_layout",
+                                  "deng_speed_layout", "deng_fx_layout", "deng_same_mode"},
+                                 {}},
+                      EffectCase{"mouse_3_shows_everything",
+                                 kKindMouse,
+                                 3,
+                                 {"Logolight_combo", "deng_7color_check", "deng_color_layout",
+                                  "colorpallet_layout", "deng_rgb_layout", "deng_light_layout",
+                                  "deng_speed_layout", "deng_fx_layout", "deng_same_mode"},
+                                 {"lightcustom_layout"},
+                                 {}},
+                      EffectCase{"mouse_5_colour_without_the_colourful_box",
+                                 kKindMouse,
+                                 5,
+                                 {"deng_color_layout", "colorpallet_layout", "deng_light_layout"},
+                                 {"deng_7color_check", "deng_speed_layout", "deng_fx_layout",
+                                  "deng_same_mode"},
+                                 {}},
+                      EffectCase{"keyboard_8_shows_the_custom_group_area",
+                                 kKindKeyboard,
+                                 8,
+                                 {"lightcustom_layout", "deng_color_layout", "colorpallet_layout",
+                                  "deng_light_layout"},
+                                 {"Logolight_combo", "deng_same_mode"},
+                                 {"deng_7color_check", "deng_speed_layout", "deng_fx_layout"}},
+                      EffectCase{"keyboard_24_disables_everything_but_offers_same_mode",
+                                 kKindKeyboard,
+                                 24,
+                                 {"light_combo_modeSelect", "deng_same_mode"},
+                                 {"lightcustom_layout"},
+                                 {"deng_7color_check", "deng_color_layout", "deng_light_layout",
+                                  "deng_speed_layout", "deng_fx_layout"}},
+                      EffectCase{"keyboard_0_enables_everything",
+                                 kKindKeyboard,
+                                 0,
+                                 {"deng_7color_check", "deng_color_layout", "deng_light_layout",
+                                  "deng_speed_layout", "deng_fx_layout"},
+                                 {"lightcustom_layout", "deng_same_mode"},
+                                 {}},
+                      EffectCase{"mousepad_3_colour_and_brightness",
+                                 kKindMousePad,
+                                 3,
+                                 {"deng_color_layout", "colorpallet_layout", "deng_light_layout",
+                                  "deng_same_mode"},
+                                 {"Logolight_combo", "lightcustom_layout"},
+                                 {"deng_7color_check", "deng_speed_layout", "deng_fx_layout"}}),
     [](const auto& p) { return std::string(p.param.label); });
 
 // --- Rows, records and writes ---------------------------------------------------
@@ -258,9 +259,9 @@ TEST_F(LightPanelFixture, MouseCustomLightSelectsNoRowAndShowsEveryControl) {
     m_panel->ShowLightInfo(record.Word1(), record.Word2(), record.Word3());
     EXPECT_EQ(EffectCombo()->GetCurSel(), -1);
     EXPECT_EQ(m_panel->GetEffect(), -1);
-    for (const char* name : {"Logolight_combo", "deng_7color_check", "deng_color_layout",
-                             "colorpallet_layout", "deng_rgb_layout", "deng_light_layout",
-                             "deng_speed_layout", "deng_fx_layout"}) {
+    for (const char* name :
+         {"Logolight_combo", "deng_7color_check", "deng_color_layout", "colorpallet_layout",
+          "deng_rgb_layout", "deng_light_layout", "deng_speed_layout", "deng_fx_layout"}) {
         EXPECT_TRUE(OnPage(name)->IsOwnVisible()) << name;
         EXPECT_TRUE(OnPage(name)->IsEnabled()) << name;
     }
@@ -359,8 +360,7 @@ TEST_P(LightControlFit, EveryTabFitsTheWindow) {
 INSTANTIATE_TEST_SUITE_P(Window, LightControlFit,
                          ::testing::Values(FitCase{kKindKeyboard, 96}, FitCase{kKindKeyboard, 144},
                                            FitCase{kKindMouse, 96}, FitCase{kKindMouse, 144},
-                                           FitCase{kKindMousePad, 96},
-                                           FitCase{kKindMousePad, 144}),
+                                           FitCase{kKindMousePad, 96}, FitCase{kKindMousePad, 144}),
                          [](const auto& p) {
                              return std::string(NameOf(p.param.kind)) + "_" +
                                     std::to_string(p.param.dpi);
