@@ -113,8 +113,8 @@ void CChartViewUI::PaintPie(Painter& painter) {
     const int x0 = m_rcItem.left + (a - diameter) / 2 + gap / 2;
     const int y0 = m_rcItem.top + (b - diameter) / 2 + gap / 2;
     const int n = static_cast<int>(m_items.size());
-    int legendTop = std::max(m_rcItem.top + gap / 2,
-                             m_rcItem.top + (b - n * square - n * pm.Scale(4)) / 2);
+    int legendTop =
+        std::max(m_rcItem.top + gap / 2, m_rcItem.top + (b - n * square - n * pm.Scale(4)) / 2);
 
     const int outer = pm.Scale(4);
     const int inner = pm.Scale(1);
@@ -151,7 +151,8 @@ void CChartViewUI::PaintHistogram(Painter& painter) {
         const Rect shadow{m_rcItem.left, bottom - pm.Scale(m_shadowHeight), m_rcItem.right, bottom};
         // A picture that cannot be drawn is not tried again; a shadow of no
         // height is simply not drawn.
-        if (!shadow.IsEmpty() && !m_pManager->DrawImageString(painter, shadow, shadow, m_shadowImage))
+        if (!shadow.IsEmpty() &&
+            !m_pManager->DrawImageString(painter, shadow, shadow, m_shadowImage))
             m_shadowImage.clear();
     }
     const int pillar = pm.Scale(m_pillarWidth);

@@ -15,7 +15,8 @@ class CEditUI;
 class CComboEditContainerElementUI : public CListContainerElementUI {
 public:
     static constexpr std::string_view kClassName = "ComboEditContainerElement";
-    static constexpr std::string_view kLayoutFile = "XML\\CustomControlXML\\ComboEditElementItem.xml";
+    static constexpr std::string_view kLayoutFile =
+        "XML\\CustomControlXML\\ComboEditElementItem.xml";
 
     std::string_view GetClass() const override;
     // kClassName, "ListItem" and the container interfaces.

@@ -22,11 +22,7 @@ void CHandImgButtonUI::SetAttribute(std::string_view name, std::string_view valu
 }
 
 void CHandImgButtonUI::DoEvent(TEventUI& event) {
-    if ((event.Type == UIEVENT_MOUSEENTER || event.Type == UIEVENT_MOUSELEAVE) && IsEnabled() &&
-        m_pManager != nullptr) {
-        m_pManager->SendNotify(this, event.Type == UIEVENT_MOUSEENTER ? DUI_MSGTYPE_MOUSEENTER
-                                                                      : DUI_MSGTYPE_MOUSELEAVE);
-    }
+    NotifyHover(*this, event);
     CButtonUI::DoEvent(event);
 }
 

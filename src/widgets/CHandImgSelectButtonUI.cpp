@@ -125,11 +125,7 @@ void CHandImgSelectButtonUI::DoEvent(TEventUI& event) {
             return;
         case UIEVENT_MOUSEENTER:
         case UIEVENT_MOUSELEAVE:
-            if (IsEnabled() && m_pManager != nullptr) {
-                m_pManager->SendNotify(this, event.Type == UIEVENT_MOUSEENTER
-                                                 ? DUI_MSGTYPE_MOUSEENTER
-                                                 : DUI_MSGTYPE_MOUSELEAVE);
-            }
+            NotifyHover(*this, event);
             CButtonUI::DoEvent(event);
             return;
         case UIEVENT_KEYDOWN:

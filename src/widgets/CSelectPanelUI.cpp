@@ -27,17 +27,17 @@ void CSelectPanelUI::DoEvent(TEventUI& event) {
         case UIEVENT_MOUSEMOVE:
             if (m_armed) m_dragging = true;
             if (!m_dragging) return;
-        {
-            const Rect before = m_selection;
-            m_current = event.ptMouse;
-            m_selection = {std::min(m_start.x, m_current.x), std::min(m_start.y, m_current.y),
-                           std::max(m_start.x, m_current.x), std::max(m_start.y, m_current.y)};
-            // Only where the rectangle was or is now: a keyboard picture is
-            // not repainted whole for each step of the mouse.
-            const Rect dirty = before.Union(m_selection).Intersect(m_rcItem);
-            if (m_pManager != nullptr && !dirty.IsEmpty()) m_pManager->Invalidate(dirty);
-            return;
-        }
+            {
+                const Rect before = m_selection;
+                m_current = event.ptMouse;
+                m_selection = {std::min(m_start.x, m_current.x), std::min(m_start.y, m_current.y),
+                               std::max(m_start.x, m_current.x), std::max(m_start.y, m_current.y)};
+                // Only where the rectangle was or is now: a keyboard picture is
+                // not repainted whole for each step of the mouse.
+                const Rect dirty = before.Union(m_selection).Intersect(m_rcItem);
+                if (m_pManager != nullptr && !dirty.IsEmpty()) m_pManager->Invalidate(dirty);
+                return;
+            }
         case UIEVENT_CAPTURELOST:
             // The press ends here: nothing is selected, nothing is sent.
             if (m_dragging) Invalidate();

@@ -1,8 +1,17 @@
 #include "widgets/HandPicture.h"
 
 #include "ui/CPaintManagerUI.h"
+#include "ui/controls/CControlUI.h"
 
 namespace warden {
+
+void NotifyHover(CControlUI& control, const TEventUI& event) {
+    if (event.Type != UIEVENT_MOUSEENTER && event.Type != UIEVENT_MOUSELEAVE) return;
+    CPaintManagerUI* manager = control.GetManager();
+    if (!control.IsEnabled() || manager == nullptr) return;
+    manager->SendNotify(&control, event.Type == UIEVENT_MOUSEENTER ? DUI_MSGTYPE_MOUSEENTER
+                                                                   : DUI_MSGTYPE_MOUSELEAVE);
+}
 
 void HandPicture::Set(std::string_view image) {
     m_image = image;

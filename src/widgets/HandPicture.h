@@ -1,8 +1,9 @@
 #pragma once
-// The picture of a hand-image button: its image string parsed once and kept
-// by the button, so that a source rectangle that changes on every mouse
-// move (panning) never adds a string to the paint manager's cache of
-// parsed image strings. UI thread.
+// What the two hand-image buttons share: the picture, its image string
+// parsed once and kept by the button, so that a source rectangle that
+// changes on every mouse move (panning) never adds a string to the paint
+// manager's cache of parsed image strings; and their hover notifications.
+// UI thread.
 
 #include <string>
 #include <string_view>
@@ -10,10 +11,16 @@
 #include "ui/AttributeParse.h"
 #include "ui/Geometry.h"
 #include "ui/Painter.h"
+#include "ui/UIDefine.h"
 
 namespace warden {
 
+class CControlUI;
 class CPaintManagerUI;
+
+// Raises "msenter" or "msleave" for a mouse enter or leave event of an
+// enabled `control`; other events raise nothing.
+void NotifyHover(CControlUI& control, const TEventUI& event);
 
 class HandPicture {
 public:

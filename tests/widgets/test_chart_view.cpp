@@ -59,9 +59,8 @@ TEST_F(ChartView, PieSlicesFollowTheValuesClockwiseFromZero) {
         double start, sweep;
         Color colour;
     };
-    const Expected expected[] = {{0, 90, kChartPalette[0]},
-                                 {90, 180, kChartPalette[1]},
-                                 {270, 90, kChartPalette[5]}};
+    const Expected expected[] = {
+        {0, 90, kChartPalette[0]}, {90, 180, kChartPalette[1]}, {270, 90, kChartPalette[5]}};
     ASSERT_EQ(slices.size(), 3u) << "values that are not positive and finite draw no slice";
     for (size_t i = 0; i < slices.size(); ++i) {
         EXPECT_DOUBLE_EQ(slices[i].start, expected[i].start) << i;

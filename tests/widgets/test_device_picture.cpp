@@ -138,8 +138,8 @@ TEST_F(DevicePicture, DragSelectsTheKeysItCrosses) {
 }
 
 TEST_F(DevicePicture, OnlyDirectKeyButtonChildrenAreTouched) {
-    auto* nested = static_cast<CDeviceKeyButtonUI*>(
-        m_window->Find("nested")->GetInterface("DeviceKeyButton"));
+    auto* nested =
+        static_cast<CDeviceKeyButtonUI*>(m_window->Find("nested")->GetInterface("DeviceKeyButton"));
     ASSERT_NE(nested, nullptr);
     nested->SetRangeSelected(true);
     const Rect& panel = m_panel->GetPos();

@@ -155,11 +155,11 @@ TEST_F(HandImageButtons, CursorNamesGiveTheFourteenSystemCursors) {
         const char* name;
         int id;
     };
-    const Case cases[] = {{"arrow", 32512},    {"ibeam", 32513},    {"wait", 32514},
-                          {"cross", 32515},    {"uparrow", 32516},  {"size", 32640},
-                          {"icon", 32641},     {"sizenwse", 32642}, {"sizenesw", 32643},
-                          {"sizewe", 32644},   {"sizens", 32645},   {"sizeall", 32646},
-                          {"no", 32648},       {"hand", 32649}};
+    const Case cases[] = {{"arrow", 32512},  {"ibeam", 32513},    {"wait", 32514},
+                          {"cross", 32515},  {"uparrow", 32516},  {"size", 32640},
+                          {"icon", 32641},   {"sizenwse", 32642}, {"sizenesw", 32643},
+                          {"sizewe", 32644}, {"sizens", 32645},   {"sizeall", 32646},
+                          {"no", 32648},     {"hand", 32649}};
     for (const Case& c : cases) {
         m_pan->SetAttribute("cursor", c.name);
         EXPECT_EQ(m_pan->GetCursor(), c.id) << c.name;

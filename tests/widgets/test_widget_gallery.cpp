@@ -50,7 +50,9 @@ public:
         CControlUI* control = m_pm.FindControl(name);
         return control ? static_cast<T*>(control->GetInterface(interface)) : nullptr;
     }
-    void Mouse(uint32_t message, Point pt) { SendMessage(message, MK_LBUTTON, MakeLParam(pt.x, pt.y)); }
+    void Mouse(uint32_t message, Point pt) {
+        SendMessage(message, MK_LBUTTON, MakeLParam(pt.x, pt.y));
+    }
 
 protected:
     std::string GetWindowClassName() const override { return "Gallery"; }
@@ -83,7 +85,8 @@ void Fill(GalleryWindow& window) {
     } lit[] = {{"key_0", 0x0000FF}, {"key_1", 0x00A5FF}, {"key_2", 0x00FFFF},
                {"key_3", 0x00FF00}, {"key_4", 0xEED322}, {"key_5", 0xFF00AA}};
     for (const auto& l : lit)
-        window.Find<CDeviceKeyButtonUI>(l.key, "DeviceKeyButton")->SetLightColor(l.colour, 255, true);
+        window.Find<CDeviceKeyButtonUI>(l.key, "DeviceKeyButton")
+            ->SetLightColor(l.colour, 255, true);
     window.Find<CDeviceKeyButtonUI>("key_0", "DeviceKeyButton")->SetKeySetImageHidden(false);
     window.Find<CDeviceKeyButtonUI>("key_7", "DeviceKeyButton")->SetRangeSelected(true);
 
@@ -100,8 +103,8 @@ void Fill(GalleryWindow& window) {
         const char* delay;
     } rows[] = {{"row_0", "Macro 1", "3 keys", "50"}, {"row_1", "Macro 2", "8 keys", "120"}};
     for (const auto& r : rows) {
-        auto* row =
-            window.Find<CComboEditContainerElementUI>(r.row, CComboEditContainerElementUI::kClassName);
+        auto* row = window.Find<CComboEditContainerElementUI>(
+            r.row, CComboEditContainerElementUI::kClassName);
         row->GetText1()->SetText(r.name);
         row->GetText2()->SetText(r.detail);
         row->GetDelayEdit()->SetText(r.delay);
@@ -143,7 +146,8 @@ TEST_F(WidgetGallery, EveryWidgetIsDrawnInThePalette) {
     EXPECT_EQ(background, QColor(0x0F, 0x11, 0x15));
     // The ring is the accent colour at the slider's left edge.
     const Rect slider = window.Manager().FindControl("slider")->GetPos();
-    EXPECT_EQ(At(picture, {slider.left, (slider.top + slider.bottom) / 2}), QColor(0x22, 0xD3, 0xEE));
+    EXPECT_EQ(At(picture, {slider.left, (slider.top + slider.bottom) / 2}),
+              QColor(0x22, 0xD3, 0xEE));
     // Inside the drag rectangle the picture is tinted towards the accent.
     const QColor tinted = At(picture, {to.x + 5, from.y - 5});
     const QColor outside = At(picture, {from.x + 20, from.y - 5});

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -173,8 +173,8 @@ TEST_F(QtHostTest, AHeldKeyRepeatsItsKeyDownOnlyAndTabReachesTheLibrary) {
         if (m.message == WM_KEYDOWN || m.message == WM_KEYUP)
             keys.push_back(m.message == WM_KEYDOWN ? static_cast<uint32_t>(m.wParam)
                                                    : 0x10000u | static_cast<uint32_t>(m.wParam));
-    EXPECT_EQ(keys, (std::vector<uint32_t>{VK_RIGHT, VK_RIGHT, VK_RIGHT, 0x10000u | VK_RIGHT,
-                                           VK_TAB}));
+    EXPECT_EQ(keys,
+              (std::vector<uint32_t>{VK_RIGHT, VK_RIGHT, VK_RIGHT, 0x10000u | VK_RIGHT, VK_TAB}));
 }
 
 // A preview invalidating far faster than the display changes gets one
