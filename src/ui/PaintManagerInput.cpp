@@ -4,7 +4,7 @@
 #include "ui/CPaintManagerUI.h"
 #include "ui/CWindowWnd.h"
 #include "ui/Host.h"
-#include "ui/controls/CControlUI.h"
+#include "ui/controls/CContainerUI.h"
 
 namespace warden {
 
@@ -173,6 +173,26 @@ void CPaintManagerUI::SetFocusVisible(bool visible) {
 
 namespace {
 
+// Scrolls the containers around `control` so that it shows: a stop that
+// Tab reached below the fold must not take the keys unseen.
+void ScrollIntoView(const CControlUI& control) {
+    const Rect rc = control.GetPos();
+    for (CControlUI* c = control.GetParent(); c; c = c->GetParent()) {
+        auto* box = static_cast<CContainerUI*>(c->GetInterface("Container"));
+        if (box == nullptr || box->GetScrollRange() <= 0) continue;
+        const Rect view = box->GetPos();
+        // Positions move only at the next layout: one container is scrolled.
+        if (rc.top < view.top) {
+            box->SetScrollPos(box->GetScrollPos() - (view.top - rc.top));
+            return;
+        }
+        if (rc.bottom > view.bottom) {
+            box->SetScrollPos(box->GetScrollPos() + (rc.bottom - view.bottom));
+            return;
+        }
+    }
+}
+
 bool IsTabCandidate(CControlUI* control) {
     if (!control->IsTabStop() || !control->IsKeyboardEnabled() || !control->IsVisible() ||
         control->GetPos().IsEmpty())
@@ -185,6 +205,9 @@ bool IsTabCandidate(CControlUI* control) {
 }  // namespace
 
 bool CPaintManagerUI::MoveFocus(bool backwards) {
+    // Positions are read below: a scroll of the last Tab may not be laid
+    // out yet when keys come faster than frames.
+    UpdateLayout();
     if (!m_pRoot) return false;
     std::vector<CControlUI*> stops;
     size_t current = SIZE_MAX;
@@ -205,6 +228,7 @@ bool CPaintManagerUI::MoveFocus(bool backwards) {
     else
         next = onStop ? (current + 1) % stops.size() : current % stops.size();
     SetFocus(stops[next]);
+    ScrollIntoView(*stops[next]);
     SetFocusVisible(true);
     return m_pFocus == stops[next];
 }

@@ -81,6 +81,25 @@ TEST_F(KeyboardUse, TabFromAControlThatIsNoStopGoesToTheNextStop) {
     EXPECT_EQ(Focused(), "slider");
 }
 
+using TabScroll = UiTest;
+
+TEST_F(TabScroll, AStopBelowTheFoldIsScrolledIntoView) {
+    TestWindow& window = Open("tab_scroll.xml");
+    auto& manager = window.Manager();
+    const Rect box = window.Find("box")->GetPos();
+    for (int i = 0; i < 4; ++i) manager.MoveFocus(false);
+    ASSERT_EQ(manager.GetFocus(), window.Find("b3"));
+    RecordingPainter painter;
+    host.Paint(window, painter);
+    const Rect shown = window.Find("b3")->GetPos();
+    EXPECT_LE(shown.bottom, box.bottom);
+    EXPECT_GE(shown.top, box.top);
+    manager.MoveFocus(false);  // b4
+    manager.MoveFocus(false);  // back to b0, at the top
+    host.Paint(window, painter);
+    EXPECT_EQ(window.Find("b0")->GetPos().top, box.top);
+}
+
 TEST_F(KeyboardUse, FocusRingShowsAfterKeysAndGoesWithTheMouse) {
     EXPECT_TRUE(Rings().empty());
     Key(VK_TAB, true);
