@@ -51,9 +51,12 @@ void CHandImgSelectButtonUI::Compose(bool withSource) {
 }
 
 void CHandImgSelectButtonUI::SetHandImage(std::string_view image) {
-    m_hand.Set(image);
-    NativeImagePtr picture = m_pManager ? m_pManager->GetImage(m_hand.FileName()) : nullptr;
+    m_handImage = image;
+    HandPicture next;
+    next.Set(image);
+    NativeImagePtr picture = m_pManager ? m_pManager->GetImage(next.FileName()) : nullptr;
     if (!picture) return;
+    m_hand = std::move(next);
     m_picture = picture->GetSize();
     const int width = GetWidth();
     const int height = GetHeight();

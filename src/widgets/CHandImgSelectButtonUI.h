@@ -21,9 +21,10 @@ public:
     // Stores the picture and takes its size; the shown part becomes the
     // button's size from the top left corner (all of it when the picture
     // is no larger, or while the button has no size yet). A picture that
-    // cannot be loaded changes nothing but the stored string.
+    // cannot be loaded changes nothing but the stored string: the picture
+    // shown before stays.
     void SetHandImage(std::string_view image);
-    const std::string& GetHandImage() const { return m_hand.Get(); }
+    const std::string& GetHandImage() const { return m_handImage; }
     // The image string drawn: the hand image, or it with the shown part as
     // its "source".
     const std::string& GetComposedImage() const { return m_composed; }
@@ -48,7 +49,8 @@ private:
     void Pan(Point mouse);
     void Compose(bool withSource);
 
-    HandPicture m_hand;
+    std::string m_handImage;
+    HandPicture m_hand;  // the picture shown: the last hand image that loaded
     std::string m_composed;
     Size m_picture;
     Rect m_source;

@@ -126,6 +126,16 @@ TEST_F(HandImageButtons, PanningAddsNoImageStringsToThePaintManager) {
     EXPECT_EQ(m_window->Manager().GetDrawInfoCount(), cached);
 }
 
+TEST_F(HandImageButtons, APictureThatCannotBeLoadedLeavesTheShownOneAsItWas) {
+    const std::string composed = m_pan->GetComposedImage();
+    m_pan->SetAttribute("handimage", "missing.png");
+    EXPECT_EQ(m_pan->GetHandImage(), "missing.png");
+    EXPECT_EQ(m_pan->GetComposedImage(), composed);
+    const auto images = ImagesIn(m_pan);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].image->GetSize(), (Size{300, 200}));
+}
+
 TEST_F(HandImageButtons, APictureNoLargerThanTheButtonNeverPans) {
     auto* small = static_cast<CHandImgSelectButtonUI*>(
         m_window->Find("small")->GetInterface(CHandImgSelectButtonUI::kClassName));
