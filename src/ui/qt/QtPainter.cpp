@@ -30,6 +30,12 @@ QImage Tinted(const QImage& plate, const QRect& part, uint32_t tint) {
     return copy;
 }
 
+// The skin hides a label with a text colour of alpha 1 (0 would mean the
+// default colour). Its ink, a 255th of the glyph's, rounds to nothing on
+// a dark pixel and to one level on a bright one, and Qt blends such a pen
+// by its slow path: nearly half of a keyboard picture's frame.
+constexpr uint32_t kInvisibleAlpha = 1;
+
 Qt::Alignment AlignmentOf(uint32_t format) {
     Qt::Alignment align = (format & kDtCenter)  ? Qt::AlignHCenter
                           : (format & kDtRight) ? Qt::AlignRight
@@ -110,7 +116,7 @@ void QtPainter::DrawImage(const NativeImage& image, const ImageDrawParams& param
 
 void QtPainter::DrawText(const Rect& rect, std::string_view text, const FontInfo& font, Color color,
                          uint32_t format) {
-    if (rect.IsEmpty() || text.empty()) return;
+    if (rect.IsEmpty() || text.empty() || (color >> 24) <= kInvisibleAlpha) return;
     m_painter.setPen(ToQColor(color));
     int flags = static_cast<int>(AlignmentOf(format));
     const bool wrap = format & kDtWordBreak && !(format & kDtSingleLine);
