@@ -250,6 +250,7 @@ void QtNativeWindow::paintEvent(QPaintEvent* event) {
         m_buffer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         m_buffer.setDevicePixelRatio(ratio);
         m_buffer.fill(Qt::transparent);
+        m_memo.Clear();
     }
     PaintBuffer(event->region());
     QPainter qpainter(this);
@@ -277,8 +278,12 @@ void QtNativeWindow::PaintBuffer(const QRegion& dirty) {
         for (const QRect& rect : area) qpainter.fillRect(rect, Qt::transparent);
         qpainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
-    QtPainter painter(qpainter);
-    for (const QRect& rect : area) m_client.OnNativePaint(painter, FromQRect(rect));
+    QtPainter painter(qpainter, &m_memo);
+    for (const QRect& rect : area) {
+        painter.BeginArea(m_buffer, rect);
+        m_client.OnNativePaint(painter, FromQRect(rect));
+        painter.EndArea();
+    }
 }
 
 WParam QtNativeWindow::MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) const {

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "ui/Host.h"
+#include "ui/qt/QtPaintMemo.h"
 
 class QLineEdit;
 
@@ -92,6 +93,8 @@ private:
     // to a rectangle of its own costs less than one clipped to the region of
     // a paint event.
     QImage m_buffer;
+    // What stays the same under the previews from frame to frame.
+    QtPaintMemo m_memo;
     QPointer<QLineEdit> m_editor;
     bool m_painted = false;
     QRegion m_dirty;
