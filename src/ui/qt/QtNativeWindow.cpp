@@ -1,6 +1,7 @@
 #include "ui/qt/QtNativeWindow.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QEnterEvent>
 #include <QFocusEvent>
@@ -16,6 +17,7 @@
 #include <QScreen>
 #include <QWheelEvent>
 #include <QWindow>
+#include <cstring>
 #include <utility>
 
 #include "platform/Clock.h"
@@ -253,6 +255,7 @@ void QtNativeWindow::paintEvent(QPaintEvent* event) {
         m_memo.Clear();
     }
     PaintBuffer(event->region());
+    if (CopyToStore(event->region())) return;
     QPainter qpainter(this);
     if (m_layered) qpainter.setCompositionMode(QPainter::CompositionMode_Source);
     // Only the region's own rectangles, in bands (QtBands.h).
@@ -268,6 +271,70 @@ void QtNativeWindow::paintEvent(QPaintEvent* event) {
         m_painted = true;
         Trace("first frame painted %lld ms after process start\n", MillisecondsSinceProcessStart());
     }
+}
+
+namespace {
+
+// `rect` of `image` in its device pixels.
+QRect DevicePixels(const QRect& rect, const QImage& image) {
+    const qreal ratio = image.devicePixelRatio();
+    return QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio).toAlignedRect() &
+           image.rect();
+}
+
+bool Opaque(const QImage& image, const QRect& pixels) {
+    const uchar* bits = image.constBits();
+    const auto stride = static_cast<size_t>(image.bytesPerLine());
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        const auto* row =
+            reinterpret_cast<const QRgb*>(bits + static_cast<size_t>(y) * stride) + pixels.x();
+        QRgb all = 0xFFFFFFFFu;
+        for (int x = 0; x < pixels.width(); ++x) all &= row[x];
+        if (qAlpha(all) != 255) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool QtNativeWindow::CopyToStore(const QRegion& region) {
+    // Each QPainter copy of a light's rectangle costs Qt as much as a few
+    // thousand pixels (clipped to the paint event's region). A raster
+    // backing store is an image, painted on during this event: where the
+    // copy would only replace pixels (a layered window's, or opaque ones),
+    // its rows take the buffer's as they are.
+    QBackingStore* store = backingStore();
+    auto* image = store != nullptr ? dynamic_cast<QImage*>(store->paintDevice()) : nullptr;
+    if (image == nullptr || image->devicePixelRatio() != m_buffer.devicePixelRatio()) return false;
+    const QImage::Format format = image->format();
+    if (format != QImage::Format_ARGB32_Premultiplied &&
+        (m_layered || format != QImage::Format_RGB32)) {
+        return false;
+    }
+    const QPoint offset =
+        (QPointF(mapTo(window(), QPoint(0, 0))) * image->devicePixelRatio()).toPoint();
+    for (const QRect& rect : region) {
+        const QRect from = DevicePixels(rect, m_buffer);
+        if (!image->rect().contains(from.translated(offset))) return false;
+        if (!m_layered && !Opaque(m_buffer, from)) return false;
+    }
+    const uchar* source = m_buffer.constBits();
+    uchar* target = image->bits();
+    const auto sourceStride = static_cast<size_t>(m_buffer.bytesPerLine());
+    const auto targetStride = static_cast<size_t>(image->bytesPerLine());
+    for (const QRect& rect : region) {
+        const QRect from = DevicePixels(rect, m_buffer);
+        const QRect to = from.translated(offset);
+        const size_t bytes = static_cast<size_t>(from.width()) * sizeof(QRgb);
+        for (int y = 0; y < from.height(); ++y) {
+            std::memcpy(target + static_cast<size_t>(to.y() + y) * targetStride +
+                            static_cast<size_t>(to.x()) * sizeof(QRgb),
+                        source + static_cast<size_t>(from.y() + y) * sourceStride +
+                            static_cast<size_t>(from.x()) * sizeof(QRgb),
+                        bytes);
+        }
+    }
+    return true;
 }
 
 void QtNativeWindow::PaintBuffer(const QRegion& dirty) {

@@ -84,6 +84,9 @@ private:
     void PaintFrame();
     // Paints the library's window into m_buffer where `dirty` says.
     void PaintBuffer(const QRegion& dirty);
+    // Copies `region` of m_buffer into the window's backing store image row
+    // by row; false when the store is no image of the buffer's kind.
+    bool CopyToStore(const QRegion& region);
     // `dirty`, or its bounding rectangle when that is mostly dirty anyway.
     static QRegion Coalesced(const QRegion& dirty);
 

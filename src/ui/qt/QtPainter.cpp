@@ -21,13 +21,26 @@ namespace {
 // each pixel takes the tint at the plate's alpha.
 QImage Tinted(const QImage& plate, const QRect& part, uint32_t tint) {
     QImage copy(part.size(), QImage::Format_ARGB32_Premultiplied);
-    const QRgb colour = qRgb(tint & 0xFF, (tint >> 8) & 0xFF, (tint >> 16) & 0xFF);
+    const QRgb colour = qRgb(tint & 0xFF, (tint >> 8) & 0xFF, (tint >> 16) & 0xFF) & 0x00FFFFFFu;
+    const uchar* from = plate.constBits();
+    uchar* to = copy.bits();
+    const auto fromStride = static_cast<size_t>(plate.bytesPerLine());
+    const auto toStride = static_cast<size_t>(copy.bytesPerLine());
+    // A glow has few alpha levels, in runs: each is premultiplied once.
+    int lastAlpha = 0;
+    QRgb last = 0;
     for (int y = 0; y < part.height(); ++y) {
-        const auto* from =
-            reinterpret_cast<const QRgb*>(plate.constScanLine(part.y() + y)) + part.x();
-        auto* to = reinterpret_cast<QRgb*>(copy.scanLine(y));
+        const auto* in =
+            reinterpret_cast<const QRgb*>(from + static_cast<size_t>(part.y() + y) * fromStride) +
+            part.x();
+        auto* out = reinterpret_cast<QRgb*>(to + static_cast<size_t>(y) * toStride);
         for (int x = 0; x < part.width(); ++x) {
-            to[x] = qPremultiply((colour & 0x00FFFFFFu) | (qAlpha(from[x]) << 24));
+            const int alpha = qAlpha(in[x]);
+            if (alpha != lastAlpha) {
+                lastAlpha = alpha;
+                last = qPremultiply(colour | static_cast<QRgb>(alpha) << 24);
+            }
+            out[x] = last;
         }
     }
     return copy;
