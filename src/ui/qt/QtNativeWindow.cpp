@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QMoveEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -255,8 +256,8 @@ void QtNativeWindow::paintEvent(QPaintEvent* event) {
         m_memo.Clear();
     }
     PaintBuffer(event->region());
-    if (CopyToStore(event->region())) return;
     QPainter qpainter(this);
+    if (CopyToStore(qpainter, event->region())) return;
     if (m_layered) qpainter.setCompositionMode(QPainter::CompositionMode_Source);
     // Only the region's own rectangles, in bands (QtBands.h).
     for (const QRect& rect : event->region()) {
@@ -297,14 +298,18 @@ bool Opaque(const QImage& image, const QRect& pixels) {
 
 }  // namespace
 
-bool QtNativeWindow::CopyToStore(const QRegion& region) {
+bool QtNativeWindow::CopyToStore(QPainter& qpainter, const QRegion& region) {
     // Each QPainter copy of a light's rectangle costs Qt as much as a few
     // thousand pixels (clipped to the paint event's region). A raster
     // backing store is an image, painted on during this event: where the
     // copy would only replace pixels (a layered window's, or opaque ones),
     // its rows take the buffer's as they are.
+    // A paint event sent for grab() or render() paints another device.
     QBackingStore* store = backingStore();
-    auto* image = store != nullptr ? dynamic_cast<QImage*>(store->paintDevice()) : nullptr;
+    QPaintEngine* engine = qpainter.paintEngine();
+    if (store == nullptr || engine == nullptr || engine->paintDevice() != store->paintDevice())
+        return false;
+    auto* image = dynamic_cast<QImage*>(store->paintDevice());
     if (image == nullptr || image->devicePixelRatio() != m_buffer.devicePixelRatio()) return false;
     const QImage::Format format = image->format();
     if (format != QImage::Format_ARGB32_Premultiplied &&

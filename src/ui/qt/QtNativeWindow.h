@@ -5,6 +5,7 @@
 // caption itself; a press on it moves the window.
 
 #include <QImage>
+#include <QPainter>
 #include <QPointer>
 #include <QRegion>
 #include <QTimer>
@@ -85,8 +86,9 @@ private:
     // Paints the library's window into m_buffer where `dirty` says.
     void PaintBuffer(const QRegion& dirty);
     // Copies `region` of m_buffer into the window's backing store image row
-    // by row; false when the store is no image of the buffer's kind.
-    bool CopyToStore(const QRegion& region);
+    // by row, which `qpainter` (on this widget) paints; false when it paints
+    // something else or the copy would have to blend.
+    bool CopyToStore(QPainter& qpainter, const QRegion& region);
     // `dirty`, or its bounding rectangle when that is mostly dirty anyway.
     static QRegion Coalesced(const QRegion& dirty);
 
