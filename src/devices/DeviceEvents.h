@@ -9,7 +9,7 @@
 namespace warden::device {
 
 // Timers on the device list entry.
-inline constexpr uint32_t kTimerPreview = 1000;      // ShowLighting every 5 ms
+inline constexpr uint32_t kTimerPreview = 1000;      // ShowLighting once a display frame
 inline constexpr uint32_t kTimerConnect = 1001;      // OnConnected, 500 ms after arrival
 inline constexpr uint32_t kTimerReload = 1002;       // ReloadFromDevice
 inline constexpr uint32_t kTimerReserved1 = 1003;    // ReservedOperation1

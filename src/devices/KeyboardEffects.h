@@ -65,6 +65,8 @@ public:
     // A key event for UI key `key` (kind 1 press, 2 release); only the press
     // effects 19, 20 and 21 react. Keys outside the 126 are ignored.
     void OnKeyEvent(int key, int kind);
+    // True for the effects that OnKeyEvent changes.
+    static bool ReactsToKeys(uint8_t effect);
 
     // True when a step of `effect` changes nothing until it is told to.
     static bool IsStill(uint8_t effect);

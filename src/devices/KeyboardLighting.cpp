@@ -52,6 +52,11 @@ void COrmandelKeyboardDevice::PostEffectChange(uint8_t effect) {
 
 void COrmandelKeyboardDevice::OnDeviceKeyEvent(int position, int eventKind) {
     if (position < 0 || position > 255) return;
+    // Only the press effects use key events. For the others an event would
+    // wake the lighting thread for nothing (a typist wakes it a few times a
+    // second), and one kept until a press effect is chosen would light a
+    // key pressed before it.
+    if (!KeyboardEffects::ReactsToKeys(m_engine.Settings().selectItem)) return;
     {
         std::lock_guard lock(m_postMutex);
         // A flood of events must not grow without bound: the oldest go.

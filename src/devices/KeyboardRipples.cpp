@@ -175,6 +175,12 @@ void KeyboardEffects::PressGlow(size_t key, int kind) {
     }
 }
 
+bool KeyboardEffects::ReactsToKeys(uint8_t effect) {
+    return effect == static_cast<uint8_t>(KeyboardEffect::PressRipple) ||
+           effect == static_cast<uint8_t>(KeyboardEffect::PressGlow) ||
+           effect == static_cast<uint8_t>(KeyboardEffect::PressFade);
+}
+
 void KeyboardEffects::OnKeyEvent(int key, int kind) {
     if (key < 0 || static_cast<size_t>(key) >= kKeys || (kind != 1 && kind != 2)) return;
     const auto k = static_cast<size_t>(key);

@@ -22,10 +22,10 @@ constexpr std::string_view kSelectName = "device_select";
 constexpr std::string_view kSynchroName = "synchro_device_select";
 constexpr std::string_view kNameLabel = "device_select_name";
 // The preview looks at the device's colours when the device reports a
-// change (WakePreview), and every 5 ms while changes keep coming; it sleeps
+// change (WakePreview), and once a display frame while changes keep coming; it sleeps
 // as soon as a look finds nothing new. A still effect costs no wake-up, an
 // animated one a look per step of its own pace, never faster than the
-// 5 ms tick.
+// frame tick.
 constexpr uint32_t kPowerPeriodMs = 5000;
 
 // Live entries by serial; touched on the UI thread only.

@@ -3,7 +3,7 @@
 // and the synchronised-lighting check box. Besides showing the device, the
 // entry owns the UI timers that drive its device object: the read 500 ms
 // after arrival (1001, whose settings block goes out as a long write), the
-// 5 ms preview repaint (1000) while the preview can be seen and its device
+// preview repaint once a display frame (1000) while the preview can be seen and its device
 // reports changes (asleep while none come), the settings re-read after a synchronisation
 // request (1002) and the power status poll (1005).
 
@@ -69,8 +69,11 @@ public:
     void StartConnectTimer();
     // Stops every timer of the entry (the device went away).
     void StopDeviceTimers();
-    static constexpr uint32_t kPreviewPeriodMs = 5;
-    // Restarts the 5 ms preview when it was paused because nobody could see
+    // The preview looks at its device once a display frame: it only paints,
+    // and the window shows at most one frame in 17 ms, so a look every 5 ms
+    // woke the UI thread three times for colours nobody saw.
+    static constexpr uint32_t kPreviewPeriodMs = 16;
+    // Restarts the preview when it was paused because nobody could see
     // it and can be seen now. Called when the window is shown or the
     // selection changes.
     void ResumePreview();

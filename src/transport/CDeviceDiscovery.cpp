@@ -8,12 +8,6 @@
 
 namespace warden {
 
-namespace {
-
-constexpr uint32_t kStopPollMs = 1;
-
-}  // namespace
-
 CDeviceDiscovery::CDeviceDiscovery(CSlotTable& slots, MessageTarget& target)
     : m_slots(slots), m_target(target) {}
 
@@ -21,7 +15,10 @@ void CDeviceDiscovery::Run(Event& stop) {
     // The stop event is deliberately not reset here: a stop requested before
     // the thread got going must still end it.
     for (;;) {
-        if (stop.Wait(kStopPollMs)) {
+        // A look at the stop event, not a 1 ms wait on it: the pass's sleep
+        // below already waits on it, and a second wake-up per pass costs
+        // more than the pass.
+        if (stop.IsSet()) {
             Trace("抓取设备线程设定退出\n");
             return;
         }

@@ -281,6 +281,23 @@ TEST_F(KeyboardFixture, KeyEventFloodKeepsTheNewest) {
     EXPECT_NE(m_device->Effects().Intensity(99), 0);
 }
 
+TEST_F(KeyboardFixture, AKeyPressedBeforeAPressEffectIsChosenLightsNothing) {
+    Connect();
+    ASSERT_EQ(m_device->ReadKeyLayout(), 1);
+    ManualClock clock(100);
+    ScopedClock scoped(clock);
+    m_device->SetLightInfo(Word1(0), kStaticRed, 0);
+    m_device->OnDeviceKeyEvent(40, 1);
+    m_device->SetLightInfo(Word1(21), kStaticRed, 0);
+    m_device->LightingPass(clock.TickCount());
+    for (size_t key = 0; key < 126; ++key) EXPECT_EQ(m_device->Effects().Intensity(key), 0);
+    m_device->OnDeviceKeyEvent(40, 1);
+    m_device->LightingPass(clock.TickCount());
+    int lit = 0;
+    for (size_t key = 0; key < 126; ++key) lit += m_device->Effects().Intensity(key) != 0;
+    EXPECT_GT(lit, 0) << "a press under the press effect lights its key";
+}
+
 TEST_F(KeyboardFixture, AWaveStreamsOnBesideSettingsAndKeyWrites) {
     Connect();
     m_device->OnConnected();

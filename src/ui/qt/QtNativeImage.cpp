@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 
@@ -34,6 +35,8 @@ std::shared_ptr<const QtNativeImage> QtNativeImage::Load(const std::string& file
     if (!std::filesystem::is_regular_file(path, error)) return nullptr;
     const QString name = QString::fromStdString(path.string());
     std::shared_ptr<QtNativeImage> image(new QtNativeImage);
+    static std::atomic<uint64_t> serials{0};
+    image->m_serial = ++serials;
     if (IsSvg(path)) {
         image->m_svg = std::make_unique<QSvgRenderer>(name);
         const QSize size = image->m_svg->defaultSize();

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QSvgRenderer>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -23,6 +24,9 @@ public:
     static std::shared_ptr<const QtNativeImage> Load(const std::string& path);
 
     Size GetSize() const override { return m_size; }
+    // Differs for every picture loaded in this process, so that a drawing
+    // names its picture even after another took its address.
+    uint64_t Serial() const { return m_serial; }
     bool HasAlpha() const override { return m_hasAlpha; }
 
     // The picture as pixels, `scale` times its own size (raster images
@@ -36,6 +40,7 @@ public:
 private:
     QtNativeImage() = default;
 
+    uint64_t m_serial = 0;
     Size m_size;
     bool m_hasAlpha = true;
     std::unique_ptr<QSvgRenderer> m_svg;

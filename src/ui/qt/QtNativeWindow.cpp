@@ -1,6 +1,7 @@
 #include "ui/qt/QtNativeWindow.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QEnterEvent>
 #include <QFocusEvent>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QMoveEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -16,6 +18,7 @@
 #include <QScreen>
 #include <QWheelEvent>
 #include <QWindow>
+#include <cstring>
 #include <utility>
 
 #include "platform/Clock.h"
@@ -240,9 +243,11 @@ void QtNativeWindow::paintEvent(QPaintEvent* event) {
         m_buffer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         m_buffer.setDevicePixelRatio(ratio);
         m_buffer.fill(Qt::transparent);
+        m_memo.Clear();
     }
     PaintBuffer(event->region());
     QPainter qpainter(this);
+    if (CopyToStore(qpainter, event->region())) return;
     if (m_layered) qpainter.setCompositionMode(QPainter::CompositionMode_Source);
     // Only the region's own rectangles, in bands (QtBands.h).
     for (const QRect& rect : event->region()) {
@@ -259,6 +264,74 @@ void QtNativeWindow::paintEvent(QPaintEvent* event) {
     }
 }
 
+namespace {
+
+// `rect` of `image` in its device pixels.
+QRect DevicePixels(const QRect& rect, const QImage& image) {
+    const qreal ratio = image.devicePixelRatio();
+    return QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio).toAlignedRect() &
+           image.rect();
+}
+
+bool Opaque(const QImage& image, const QRect& pixels) {
+    const uchar* bits = image.constBits();
+    const auto stride = static_cast<size_t>(image.bytesPerLine());
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        const auto* row =
+            reinterpret_cast<const QRgb*>(bits + static_cast<size_t>(y) * stride) + pixels.x();
+        QRgb all = 0xFFFFFFFFu;
+        for (int x = 0; x < pixels.width(); ++x) all &= row[x];
+        if (qAlpha(all) != 255) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool QtNativeWindow::CopyToStore(QPainter& qpainter, const QRegion& region) {
+    // Each QPainter copy of a light's rectangle costs Qt as much as a few
+    // thousand pixels (clipped to the paint event's region). A raster
+    // backing store is an image, painted on during this event: where the
+    // copy would only replace pixels (a layered window's, or opaque ones),
+    // its rows take the buffer's as they are.
+    // A paint event sent for grab() or render() paints another device.
+    QBackingStore* store = backingStore();
+    QPaintEngine* engine = qpainter.paintEngine();
+    if (store == nullptr || engine == nullptr || engine->paintDevice() != store->paintDevice())
+        return false;
+    auto* image = dynamic_cast<QImage*>(store->paintDevice());
+    if (image == nullptr || image->devicePixelRatio() != m_buffer.devicePixelRatio()) return false;
+    const QImage::Format format = image->format();
+    if (format != QImage::Format_ARGB32_Premultiplied &&
+        (m_layered || format != QImage::Format_RGB32)) {
+        return false;
+    }
+    const QPoint offset =
+        (QPointF(mapTo(window(), QPoint(0, 0))) * image->devicePixelRatio()).toPoint();
+    for (const QRect& rect : region) {
+        const QRect from = DevicePixels(rect, m_buffer);
+        if (!image->rect().contains(from.translated(offset))) return false;
+        if (!m_layered && !Opaque(m_buffer, from)) return false;
+    }
+    const uchar* source = m_buffer.constBits();
+    uchar* target = image->bits();
+    const auto sourceStride = static_cast<size_t>(m_buffer.bytesPerLine());
+    const auto targetStride = static_cast<size_t>(image->bytesPerLine());
+    for (const QRect& rect : region) {
+        const QRect from = DevicePixels(rect, m_buffer);
+        const QRect to = from.translated(offset);
+        const size_t bytes = static_cast<size_t>(from.width()) * sizeof(QRgb);
+        for (int y = 0; y < from.height(); ++y) {
+            std::memcpy(target + static_cast<size_t>(to.y() + y) * targetStride +
+                            static_cast<size_t>(to.x()) * sizeof(QRgb),
+                        source + static_cast<size_t>(from.y() + y) * sourceStride +
+                            static_cast<size_t>(from.x()) * sizeof(QRgb),
+                        bytes);
+        }
+    }
+    return true;
+}
+
 void QtNativeWindow::PaintBuffer(const QRegion& dirty) {
     const QRegion area = Coalesced(dirty);
     QPainter qpainter(&m_buffer);
@@ -267,8 +340,12 @@ void QtNativeWindow::PaintBuffer(const QRegion& dirty) {
         for (const QRect& rect : area) qpainter.fillRect(rect, Qt::transparent);
         qpainter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
-    QtPainter painter(qpainter);
-    for (const QRect& rect : area) m_client.OnNativePaint(painter, FromQRect(rect));
+    QtPainter painter(qpainter, &m_memo);
+    for (const QRect& rect : area) {
+        painter.BeginArea(m_buffer, rect);
+        m_client.OnNativePaint(painter, FromQRect(rect));
+        painter.EndArea();
+    }
 }
 
 WParam QtNativeWindow::MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) const {

@@ -5,6 +5,7 @@
 // caption itself; a press on it moves the window.
 
 #include <QImage>
+#include <QPainter>
 #include <QPointer>
 #include <QRegion>
 #include <QTimer>
@@ -12,6 +13,7 @@
 #include <functional>
 
 #include "ui/Host.h"
+#include "ui/qt/QtPaintMemo.h"
 
 class QLineEdit;
 
@@ -84,6 +86,10 @@ private:
     void PaintFrame();
     // Paints the library's window into m_buffer where `dirty` says.
     void PaintBuffer(const QRegion& dirty);
+    // Copies `region` of m_buffer into the window's backing store image row
+    // by row, which `qpainter` (on this widget) paints; false when it paints
+    // something else or the copy would have to blend.
+    bool CopyToStore(QPainter& qpainter, const QRegion& region);
     // `dirty`, or its bounding rectangle when that is mostly dirty anyway.
     static QRegion Coalesced(const QRegion& dirty);
 
@@ -93,6 +99,8 @@ private:
     // to a rectangle of its own costs less than one clipped to the region of
     // a paint event.
     QImage m_buffer;
+    // What stays the same under the previews from frame to frame.
+    QtPaintMemo m_memo;
     QPointer<QLineEdit> m_editor;
     bool m_painted = false;
     QRegion m_dirty;

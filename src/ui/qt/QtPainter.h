@@ -5,10 +5,13 @@
 // table's faces.
 
 #include <QPainter>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "ui/Painter.h"
+#include "ui/qt/QtPaintMemo.h"
 
 namespace warden {
 
@@ -16,8 +19,15 @@ class QtPainter : public Painter {
 public:
     // Draws on `painter`, which must stay active while this object is used
     // and have no clip of its own (a paint event's region is no such clip).
-    explicit QtPainter(QPainter& painter);
+    // With `memo`, the painter draws areas of a window's buffer between
+    // BeginArea and EndArea and lets the memo keep what stays the same
+    // (QtPaintMemo.h).
+    explicit QtPainter(QPainter& painter, QtPaintMemo* memo = nullptr);
     ~QtPainter() override;
+
+    // `area` of `buffer`, the image `painter` paints on, is painted next.
+    void BeginArea(QImage& buffer, const QRect& area);
+    void EndArea();
 
     void FillRect(const Rect& rect, Color color) override;
     void DrawRect(const Rect& rect, int width, Color color) override;
@@ -36,8 +46,22 @@ public:
     void PopClip() override;
 
 private:
+    // Runs `draw` now, or hands it to the memo with its clip.
+    template <typename Draw>
+    void Paint(uint64_t print, Draw draw);
+    // The clip a drawing sees: the stack's top, or a held-back call's own.
+    const QRect* Clip() const;
+    // Gives the QPainter the clip a drawing sees, when it has another.
+    void ApplyClip();
+
     QPainter& m_painter;
+    QtPaintMemo* m_memo;
     std::vector<QRect> m_clips;
+    // The clip of a held-back call being drawn.
+    bool m_replaying = false;
+    std::optional<QRect> m_replayClip;
+    // What the QPainter clips to now (none: no clip).
+    std::optional<QRect> m_applied;
 };
 
 }  // namespace warden

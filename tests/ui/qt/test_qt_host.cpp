@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -198,6 +199,10 @@ TEST_F(QtHostTest, InvalidationsBetweenFramesPaintOnceAndOnlyTheirRectangles) {
     // The window's pixels came from that frame: the rest stays as painted first.
     const QImage shown = window->grab().toImage();
     EXPECT_EQ(shown.pixelColor(5, 5), QColor(0x22, 0xD3, 0xEE));
+    // And they reached what is sent to the display.
+    const auto* store = dynamic_cast<QImage*>(window->backingStore()->paintDevice());
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->pixelColor(5, 5), QColor(0x22, 0xD3, 0xEE));
 }
 
 // Lights clustered together (a pad's edge, a keyboard's keys) are painted
