@@ -163,6 +163,11 @@ private:
     // device's page, a failure leaves them as they were.
     void OnLongWrite(WParam serial, const LongWriteEvent& event);
     void ShowProgress(bool shown);
+    // The file writer's failures reach the window as kMsgFileWriteFailed
+    // (watch), or nowhere (before the window goes).
+    void WatchFileWrites(bool watch);
+    // kMsgFileWriteFailed: "profile_write_failed_text" in a box.
+    void OnFileWriteFailed();
 
     // --- Worker slots (MainWndThreads.cpp) ------------------------------------
     void StartWorkers();
@@ -227,6 +232,7 @@ private:
     int m_screenWidth = 0;
     int m_screenHeight = 0;
     int m_longWritesRunning = 0;
+    bool m_fileFailureShown = false;
 };
 
 }  // namespace warden

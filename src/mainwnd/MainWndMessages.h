@@ -21,6 +21,10 @@ inline constexpr uint32_t kMsgDpiTrace = 1224;
 inline constexpr uint32_t kMsgShowProgress = 3072;
 inline constexpr uint32_t kMsgOpenSettings = 3093;
 inline constexpr uint32_t kMsgClearUpdateMark = 3094;
+// A queued write of a user file failed (posted by the file writer's thread).
+inline constexpr uint32_t kMsgFileWriteFailed = 3342;
+// How long an unplug or the exit waits for queued file writes.
+inline constexpr uint32_t kFileFlushBoundMs = 1000;
 
 // WM_POWERBROADCAST events (wParam).
 inline constexpr uintptr_t kPowerSuspend = 4;

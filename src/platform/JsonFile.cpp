@@ -6,10 +6,12 @@
 #include <ctime>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string_view>
 
 #include "platform/AtomicFile.h"
 #include "platform/FileSteps.h"
+#include "platform/QueuedFileWriter.h"
 #include "platform/Text.h"
 #include "platform/Trace.h"
 
@@ -225,6 +227,7 @@ private:
 }  // namespace
 
 std::string readjsonFile(const fs::path& path) {
+    if (std::optional<std::string> newest = FileWrites().Pending(path)) return std::move(*newest);
     std::error_code error;
     const uintmax_t size = fs::file_size(path, error);
     if (!error && size > kMaxJsonFileBytes) {
@@ -275,6 +278,13 @@ std::string StyledJsonText(const Json::Value& value) {
 bool StoreJsonFile(const fs::path& path, const Json::Value& value) {
     const std::string text = StyledJsonText(value);
     return !text.empty() && WriteFileAtomic(path, text);
+}
+
+bool QueueJsonFile(const fs::path& path, const Json::Value& value) {
+    std::string text = StyledJsonText(value);
+    if (text.empty()) return false;
+    FileWrites().Queue(path, std::move(text));
+    return true;
 }
 
 int WriteJsonFile(const fs::path& path, const Json::Value& value) {

@@ -155,7 +155,11 @@ void CBasicProfiledata::WriteJson(const Json::Value& value, const fs::path& path
 }
 
 void CBasicProfiledata::WriteFile(Json::Value value, const fs::path& path) {
-    if (StoreJsonFile(path, value)) {
+    // The durable write runs on the file writer's thread; until it lands the
+    // queued text is what every reader of the file sees. The stamp taken now
+    // is the old file's, so the cache serves the root until the file
+    // changes, and a changed file is read (queued or new) again.
+    if (QueueJsonFile(path, value)) {
         RememberFile(path, std::move(value));
     } else {
         if (path == m_cachedPath) m_cachedPath.clear();

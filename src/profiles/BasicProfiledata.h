@@ -2,7 +2,10 @@
 // The settings of one device's selected profile: the parsed device entry of
 // the profile file, the conversions between its JSON keys and the records the
 // device kinds use, and the read-modify-write of the file. Setters change
-// memory only; nothing reaches the file before Save. No operation throws.
+// memory only; nothing reaches the file before Save. Writes are queued on
+// the process's file writer (FileWrites()): the caller does not wait for the
+// disk, and every reader of the file sees the queued content at once. No
+// operation throws.
 // Called from one thread at a time.
 
 #include <json/json.h>
@@ -29,7 +32,8 @@ public:
     // Reads the file at `path`, sets its "Device"[device index] to `entry`
     // and writes it back, with the same safeguards as Save.
     virtual void SaveEntry(const Json::Value& entry, const std::filesystem::path& path);
-    // Writes `value` as the whole file (atomically; failures are traced).
+    // Writes `value` as the whole file (queued, atomic; failures are traced
+    // and reported by the writer).
     virtual void WriteJson(const Json::Value& value, const std::filesystem::path& path);
 
     // Paths. An empty path leaves the previous one in place.
