@@ -144,11 +144,15 @@ void QueuedFileWriter::Run(Event& stop) {
                     reporter = m_reporter;
                 }
             }
-            UpdateIdleLocked();
         }
         m_written.notify_all();
         if (!written) Trace("%s: queued write failed, kept for the next flush\n", key.c_str());
+        // Reported before a flush that waits for this write returns.
         if (reporter) reporter(key);
+        {
+            std::lock_guard lock(m_mutex);
+            UpdateIdleLocked();
+        }
         if (stop.IsSet()) return;
     }
 }
