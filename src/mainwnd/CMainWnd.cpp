@@ -478,6 +478,15 @@ LResult CMainWnd::HandleCustomMessage(uint32_t message, WParam wParam, LParam lP
         case kMsgLanguageChanged:
             OnLanguageChanged(static_cast<size_t>(wParam));
             return 0;
+        case kMsgKeyCaptureHook:
+            OnKeyCaptureHook(wParam);
+            return 0;
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP:
+            handled = CaptureWindowKey(message, wParam, lParam);
+            return 0;
         case kMsgFileWriteFailed:
             OnFileWriteFailed();
             return 0;

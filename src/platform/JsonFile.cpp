@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -225,6 +226,10 @@ private:
 };
 
 }  // namespace
+
+bool FileReadable(const fs::path& path) {
+    return FileWrites().Pending(path).has_value() || std::ifstream(path).good();
+}
 
 std::string readjsonFile(const fs::path& path) {
     if (std::optional<std::string> newest = FileWrites().Pending(path)) return std::move(*newest);

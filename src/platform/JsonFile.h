@@ -15,6 +15,9 @@ namespace warden {
 // A content queued for the file and not yet on disk is the file's content.
 std::string readjsonFile(const std::filesystem::path& path);
 
+// True when the file can be read, counting a content queued for it.
+bool FileReadable(const std::filesystem::path& path);
+
 // The parsed file (comments kept); a null value when the file is missing,
 // empty or does not parse.
 Json::Value ReadJsonValue(const std::filesystem::path& path);
