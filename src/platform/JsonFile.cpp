@@ -285,11 +285,10 @@ bool StoreJsonFile(const fs::path& path, const Json::Value& value) {
     return !text.empty() && WriteFileAtomic(path, text);
 }
 
-bool QueueJsonFile(const fs::path& path, const Json::Value& value) {
+std::string QueueJsonFile(const fs::path& path, const Json::Value& value) {
     std::string text = StyledJsonText(value);
-    if (text.empty()) return false;
-    FileWrites().Queue(path, std::move(text));
-    return true;
+    if (!text.empty()) FileWrites().Queue(path, text);
+    return text;
 }
 
 int WriteJsonFile(const fs::path& path, const Json::Value& value) {

@@ -40,9 +40,9 @@ int WriteJsonFile(const std::filesystem::path& path, const Json::Value& value);
 bool StoreJsonFile(const std::filesystem::path& path, const Json::Value& value);
 
 // The styled text of `value` queued as the file's next content on
-// FileWrites(): the caller does not wait for the disk. False when the value
-// gives no text (nothing queued).
-bool QueueJsonFile(const std::filesystem::path& path, const Json::Value& value);
+// FileWrites(): the caller does not wait for the disk. Returns the text
+// queued; empty when the value gives none (nothing queued).
+std::string QueueJsonFile(const std::filesystem::path& path, const Json::Value& value);
 
 // A new profile UUID: the local time as "%d_%02d_%02d_%02d_%02d_%02d_%03d"
 // (year ... millisecond). Never the same name twice in one run: within one

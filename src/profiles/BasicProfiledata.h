@@ -108,8 +108,9 @@ private:
     };
     FileForUpdate ReadForUpdate(const std::filesystem::path& path);
     // Remembers `root` as the content of `path` as it is on disk now, so
-    // that the next read of an unchanged file needs no parse.
-    void RememberFile(const std::filesystem::path& path, Json::Value root);
+    // that the next read of an unchanged file needs no parse; with `text`
+    // (what was queued for the file) also once that text landed.
+    void RememberFile(const std::filesystem::path& path, Json::Value root, std::string text = {});
     // WriteJson for a root of our own, which the cache then keeps.
     void WriteFile(Json::Value value, const std::filesystem::path& path);
 
@@ -123,6 +124,7 @@ private:
     std::filesystem::path m_cachedPath;
     FileStamp m_cachedStamp;
     Json::Value m_cachedRoot;
+    std::string m_cachedText;
 
     std::filesystem::path m_profilePath;
     std::filesystem::path m_defaultPath;

@@ -1,5 +1,3 @@
-#include "platform/QueuedFileWriter.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/FileSteps.h"
 #include "platform/JsonFile.h"
+#include "platform/QueuedFileWriter.h"
 #include "support/TempDir.h"
 #include "support/TextFiles.h"
 
@@ -140,10 +139,10 @@ TEST_F(QueuedFileWriterTest, ReadersSeeTheQueuedContentAndADirectChangeIsNewer) 
     const fs::path removed = m_dir.Path() / "removed.Json";
     {
         HeldSync held(m_file);
-        ASSERT_TRUE(QueueJsonFile(m_file, Json::Value(2)));
+        ASSERT_FALSE(QueueJsonFile(m_file, Json::Value(2)).empty());
         held.WaitEntered();
-        ASSERT_TRUE(QueueJsonFile(m_file, Json::Value(3)));
-        ASSERT_TRUE(QueueJsonFile(removed, Json::Value(4)));
+        ASSERT_FALSE(QueueJsonFile(m_file, Json::Value(3)).empty());
+        ASSERT_FALSE(QueueJsonFile(removed, Json::Value(4)).empty());
         EXPECT_EQ(ReadJsonValue(m_file), Json::Value(3));
         EXPECT_EQ(ReadJsonValue(removed), Json::Value(4));
         // Waits for the running write, drops the queued one.

@@ -1,22 +1,13 @@
 #pragma once
-// What the input hook hands the window: the registered message names, the
-// hook modes that select them and the keyboard event record behind lParam.
+// What the input hook hands the window: the registered message names and
+// the keyboard event record behind lParam.
 // Shared by the capture backends (global capture, the window's own keys)
 // and the window that routes the messages.
 
-#include <array>
 #include <cstdint>
 #include <string_view>
 
 namespace warden::hook {
-
-// Modes: who consumes the events, and so which message carries them.
-inline constexpr uint32_t kModeSingleKey = 1;
-inline constexpr uint32_t kModeHitKey = 2;
-inline constexpr uint32_t kModeMacro = 4;
-inline constexpr uint32_t kModeMacroPrevious = 8;
-inline constexpr uint32_t kModeMacroLater = 16;
-inline constexpr uint32_t kModeMacroSingle = 32;
 
 // Registered message names (equal names give equal numbers in one run).
 inline constexpr std::string_view kSingleKeyMessage = "WM_HOOK_KEY_SINGLEKEY_MSG";
