@@ -1,5 +1,7 @@
 #include "emulator/FirmwareConfig.h"
 
+#include <algorithm>
+
 #include "profiles/KeyCodeTables.h"
 
 namespace warden {
@@ -51,11 +53,12 @@ FirmwareConfig MouseFirmware() {
     return config;
 }
 
-FirmwareConfig KeyboardFirmware(const std::vector<uint8_t>& order) {
+FirmwareConfig KeyboardFirmware(const std::vector<uint8_t>& order, size_t positions) {
     FirmwareConfig config;
-    config.keyPositions = static_cast<uint8_t>(kStandardKeyCodes.size());
+    positions = std::min(positions, kStandardKeyCodes.size());
+    config.keyPositions = static_cast<uint8_t>(positions);
     config.macroUnits = 32;
-    for (size_t position = 0; position < kStandardKeyCodes.size(); ++position) {
+    for (size_t position = 0; position < positions; ++position) {
         const size_t uiKey = position < order.size() ? order[position] : position;
         config.factoryKeys.push_back(uiKey < kStandardKeyCodes.size() ? kStandardKeyCodes[uiKey]
                                                                       : KeyCode{0, 0, 0});

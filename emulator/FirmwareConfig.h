@@ -38,8 +38,10 @@ struct FirmwareConfig {
 // 100 from 200, a factory settings block in slot 0 and a battery status.
 FirmwareConfig MouseFirmware();
 // The standard key codes, in `order` (UI key index per position; empty:
-// UI order), one LED per position.
-FirmwareConfig KeyboardFirmware(const std::vector<uint8_t>& order = {});
+// UI order), one LED per position. `positions` below 126 makes a smaller
+// keyboard: only the first `positions` positions exist.
+FirmwareConfig KeyboardFirmware(const std::vector<uint8_t>& order = {},
+                                size_t positions = kStandardKeyCodes.size());
 // Lighting only: settings block of 21 bytes in slot 0, battery status.
 FirmwareConfig MousePadFirmware();
 // Memory for the 21-byte settings block only.

@@ -5,6 +5,18 @@
 namespace warden {
 namespace {
 
+constexpr int kUnknownTab = -1;
+constexpr int kTabCount = 8;
+
+// 1-8 by number or name; kUnknownTab otherwise.
+int PageTabOf(std::string_view tab) {
+    for (size_t i = 0; i < std::size(kPageTabNames); ++i) {
+        if (kPageTabNames[i] == tab) return static_cast<int>(i) + 1;
+    }
+    if (tab.size() == 1 && tab[0] >= '1' && tab[0] < '1' + kTabCount) return tab[0] - '0';
+    return kUnknownTab;
+}
+
 struct OptionRow {
     std::string_view name;
     std::string_view valueName;  // empty: a flag without value
@@ -36,8 +48,14 @@ constexpr std::array kOptions = {
               [](CommandLine& o, std::string_view v) { o.emulateUnplug = std::string(v); }},
     OptionRow{"--tray", "", "start in the tray; arriving devices do not raise the window",
               [](CommandLine& o, std::string_view) { o.startInTray = true; }},
-    OptionRow{"--page", "KIND", "show the page of KIND (mouse, keyboard, mousepad, headset)",
-              [](CommandLine& o, std::string_view v) { o.page = std::string(v); }},
+    OptionRow{"--page", "KIND[:TAB]",
+              "show the page of KIND (mouse, keyboard, mousepad, headset), at its function tab "
+              "TAB (1-8, lighting, keys, macro or system)",
+              [](CommandLine& o, std::string_view v) {
+                  const size_t colon = v.find(':');
+                  o.page = std::string(v.substr(0, colon));
+                  o.pageTab = colon == std::string_view::npos ? 0 : PageTabOf(v.substr(colon + 1));
+              }},
 };
 
 bool IsKindName(std::string_view name) {
@@ -53,6 +71,10 @@ std::string CheckCombination(const CommandLine& o) {
         if (!kind->empty() && !IsKindName(*kind)) {
             return "unknown device kind '" + *kind + "' (mouse, keyboard, mousepad, headset)";
         }
+    }
+    if (o.pageTab != 0 && o.page.empty()) return "--page needs a KIND before ':TAB'";
+    if (o.pageTab == kUnknownTab) {
+        return "unknown page tab (1-8, lighting, keys, macro, system)";
     }
     const bool hotPlug = !o.emulatePlug.empty() || !o.emulateUnplug.empty();
     if (hotPlug && (!o.emulatePlug.empty() == !o.emulateUnplug.empty() ||

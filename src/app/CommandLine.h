@@ -25,10 +25,15 @@ struct CommandLine {
     std::string emulateUnplug;
     // The kind whose page is selected once its device is present.
     std::string page;
+    // --page KIND:TAB: the function tab of that page, 1 to 8 (0: none).
+    int pageTab = 0;
 };
 
 // The device kind names of --page, --emulate-plug and --emulate-unplug.
 inline constexpr std::string_view kDeviceKindNames[] = {"mouse", "keyboard", "mousepad", "headset"};
+
+// The names --page takes for function tabs 1 to 4 (the numbers 1-8 work too).
+inline constexpr std::string_view kPageTabNames[] = {"lighting", "keys", "macro", "system"};
 
 struct CommandLineResult {
     bool ok = false;

@@ -11,10 +11,17 @@
 #include "panels/CDeviceOptionUI.h"
 #include "panels/CDeviceProfileUI.h"
 #include "panels/CKeySetControlUI.h"
+#include "panels/CLightControlUI.h"
 #include "panels/CShootControlUI.h"
 #include "ui/CControlFactory.h"
+#include "widgets/CChartViewUI.h"
+#include "widgets/CCloudShareListItemUI.h"
+#include "widgets/CComboEditContainerElementUI.h"
 #include "widgets/CDeviceKeyButtonUI.h"
+#include "widgets/CHandImgButtonUI.h"
+#include "widgets/CHandImgSelectButtonUI.h"
 #include "widgets/CSelectPanelUI.h"
+#include "widgets/CWndUI.h"
 
 namespace warden {
 namespace {
@@ -31,20 +38,28 @@ CControlUI* Create() {
 }
 
 // In registration order, by full class name; layouts name them without
-// prefix and suffix ("DeviceOption"), which the main window maps. A device
-// kind gets its page once its row is here.
-constexpr std::array<CustomControlRow, 11> kCustomControls{{
-    {"CDeviceProfileUI", &Create<CDeviceProfileUI>},
-    {"CKeySetControlUI", &Create<CKeySetControlUI>},
-    {"CShootControlUI", &Create<CShootControlUI>},
+// prefix and suffix ("DeviceOption"), which the main window maps. The
+// keyboard and mouse devices come last: only the main window's own factory
+// creates them. A class joins the table where its row stands in that order.
+constexpr std::array<CustomControlRow, 18> kCustomControls{{
+    {"CCircleProgressUI", &Create<CCircleProgressUI>},
+    {"CChartViewUI", &Create<CChartViewUI>},
+    {"CWndUI", &Create<CWndUI>},
+    {"CSelectPanelUI", &Create<CSelectPanelUI>},
+    {"CDeviceKeyButtonUI", &Create<CDeviceKeyButtonUI>},
+    {"CCloudShareListItemUI", &Create<CCloudShareListItemUI>},
     {"CDeviceOptionUI", &Create<CDeviceOptionUI>},
+    {"CMpDevicePowerUI", &Create<CMpDevicePowerUI>},
+    {"CComboEditContainerElementUI", &Create<CComboEditContainerElementUI>},
+    {"CHandImgButtonUI", &Create<CHandImgButtonUI>},
+    {"CHandImgSelectButtonUI", &Create<CHandImgSelectButtonUI>},
+    {"CLightControlUI", &Create<CLightControlUI>},
+    {"CKeySetControlUI", &Create<CKeySetControlUI>},
+    {"CDeviceProfileUI", &Create<CDeviceProfileUI>},
+    {"CShootControlUI", &Create<CShootControlUI>},
+    {"COrmandelMousePadDevice", &Create<COrmandelMousePadDevice>},
     {"COrmandelKeyboardDevice", &Create<COrmandelKeyboardDevice>},
     {"COrmandelMouseDevice", &Create<COrmandelMouseDevice>},
-    {"COrmandelMousePadDevice", &Create<COrmandelMousePadDevice>},
-    {"CMpDevicePowerUI", &Create<CMpDevicePowerUI>},
-    {"CCircleProgressUI", &Create<CCircleProgressUI>},
-    {"CDeviceKeyButtonUI", &Create<CDeviceKeyButtonUI>},
-    {"CSelectPanelUI", &Create<CSelectPanelUI>},
 }};
 
 }  // namespace

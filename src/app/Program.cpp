@@ -18,8 +18,10 @@
 #include "app/FontStandIns.h"
 #include "app/SingleInstanceGuard.h"
 #include "app/TerminationSignals.h"
+#include "devices/COrmandelUSBDevice.h"
 #include "mainwnd/CMainWnd.h"
 #include "mainwnd/MainWndMessages.h"
+#include "panels/ProfileTabTable.h"
 #include "platform/AtomicFile.h"
 #include "platform/Folders.h"
 #include "platform/RegisteredMessages.h"
@@ -29,6 +31,7 @@
 #include "ui/CPaintManagerUI.h"
 #include "ui/CResourceManager.h"
 #include "ui/MessageQueue.h"
+#include "ui/controls/COptionUI.h"
 #include "ui/qt/QtHost.h"
 
 namespace warden {
@@ -95,6 +98,22 @@ void ReportMissingPage(const CMainWnd& window, std::string_view page) {
     if (window.SelectedPageKind() == kind) return;
     std::fprintf(stderr, "vdl-k42-warden: no %.*s is connected; its page cannot be shown\n",
                  static_cast<int>(page.size()), page.data());
+}
+
+// `--page KIND:TAB`: the tab is chosen as a click on it would; a tab the
+// page hides is said instead, and the picture shows the tab that is open.
+void SelectPageTab(CMainWnd& window, std::string_view page, int tab) {
+    COrmandelUSBDevice* device = window.SelectedDevice();
+    if (device == nullptr || tab < 1 || tab > static_cast<int>(kProfileTabNames.size())) return;
+    CControlUI* control = window.GetPaintManager().FindSubControlByName(
+        device, kProfileTabNames[static_cast<size_t>(tab - 1)]);
+    auto* option = control ? static_cast<COptionUI*>(control->GetInterface("Option")) : nullptr;
+    if (option == nullptr || !option->IsVisible()) {
+        std::fprintf(stderr, "vdl-k42-warden: the %.*s page has no tab %d\n",
+                     static_cast<int>(page.size()), page.data(), tab);
+        return;
+    }
+    option->Selected(true);
 }
 
 // A second start asking the running instance to plug or unplug. Returns the
@@ -171,6 +190,7 @@ int RunMainWindow(const CommandLine& options, SingleInstanceGuard& guard,
             WaitForEmulatedDevices(*window, EmulatedDeviceKinds(options.emulateKinds));
         }
         ReportMissingPage(*window, options.page);
+        if (options.pageTab > 0) SelectPageTab(*window, options.page, options.pageTab);
         const bool written = WriteScreenshot(*window, options.screenshotFile);
         window->DestroyWindow();
         return written ? 0 : 1;

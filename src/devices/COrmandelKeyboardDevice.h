@@ -40,7 +40,6 @@ public:
     static constexpr int kBuiltInEffects = kLastBuiltInEffect + 1;
     // Options of the page: repeat delays (250 ms steps) and report rates.
     static constexpr int kRepeatDelayChoices = 4;
-    static constexpr int kReportRateChoices = 4;
 
     COrmandelKeyboardDevice();
     // Stops the lighting thread, then the synchronisation thread.

@@ -87,6 +87,7 @@ void COrmandelMouseDevice::InitLayout() {
             BindPictureButton(button, *byData);
     });
     InitProfilePanel(kKindMouse);
+    InitLightingPanel(kKindMouse);
     LoadPanelLists();
     InitKeyPanel(kKindMouse, *this, m_macroNames);
     InitShootPanel();
@@ -259,12 +260,6 @@ void COrmandelMouseDevice::LoadPanelLists() {
     m_defaultLightList = ReadJsonValue(DefaultFolder() / "default_light.json");
     m_lightConfig = ReadJsonValue(LightConfigPath());
     if (auto* panel = LightingPanel()) panel->FillEffectLists(m_defaultLightList, m_lightConfig);
-}
-
-ILightingPanel* COrmandelMouseDevice::LightingPanel() {
-    CControlUI* panel = GetLightingPanel();
-    return panel ? static_cast<ILightingPanel*>(panel->GetInterface(kLightingPanelInterface))
-                 : nullptr;
 }
 
 void COrmandelMouseDevice::SetPageTab(int tab) {

@@ -164,7 +164,6 @@ protected:
     void ApplyPostedLighting() override;
 
 private:
-    ILightingPanel* LightingPanel();
     // Binds the page's "ShootControlItem": the folders, the upload on the
     // I/O worker, the message sink; then gun 0, bullet 0.
     void InitShootPanel();

@@ -1,5 +1,6 @@
 #include "devices/COrmandelMousePadDevice.h"
 
+#include "devices/ILightingPanel.h"
 #include "devices/PictureBinding.h"
 #include "platform/JsonFile.h"
 #include "platform/Text.h"
@@ -73,6 +74,8 @@ void COrmandelMousePadDevice::InitLayout() {
         }
     });
     InitProfilePanel(kKindMousePad);
+    InitLightingPanel(kKindMousePad);
+    LoadPanelLists();
 }
 
 int COrmandelMousePadDevice::ReloadLighting() {
@@ -150,6 +153,7 @@ int COrmandelMousePadDevice::LoadCurrentProfile() {
 
 void COrmandelMousePadDevice::ApplyProfile() {
     LoadPanelLists();
+    ShowLightRecord();
 }
 
 void COrmandelMousePadDevice::RestoreDefaults() {
@@ -185,6 +189,8 @@ void COrmandelMousePadDevice::LoadPanelLists() {
     m_macroList = ReadJsonValue(UserFolder() / "tavix_macro.config");
     m_defaultLightList = ReadJsonValue(DefaultFolder() / "default_light.json");
     m_lightConfig = ReadJsonValue(LightConfigPath());
+    if (ILightingPanel* panel = LightingPanel())
+        panel->FillEffectLists(m_defaultLightList, m_lightConfig);
 }
 
 void COrmandelMousePadDevice::LightPressedKeys() {

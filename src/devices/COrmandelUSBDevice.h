@@ -47,6 +47,7 @@ class CTabLayoutUI;
 class IDeviceListEntry;
 class IKeyAssignmentOwner;
 class IKeyPanel;
+class ILightingPanel;
 class IPowerPanel;
 class IProfilePanel;
 
@@ -173,6 +174,14 @@ public:
     IKeyPanel* InitKeyPanel(int kind, IKeyAssignmentOwner& owner,
                             std::span<const std::string> macroNames);
     IKeyPanel* GetKeyPanel() const { return m_keyPanel; }
+    // The kinds' InitLayout step for the lighting panel: the page's
+    // "LightControlItem" is attached and learns `kind` and the zone list.
+    // Null (nothing attached) when the page has none.
+    ILightingPanel* InitLightingPanel(int kind);
+    // The attached lighting panel; null without.
+    ILightingPanel* LightingPanel() const;
+    // The panel shows the current light record; it writes nothing.
+    void ShowLightRecord();
     // The profile selected in the attached panel becomes the profile base
     // name (the device loads it at its next LoadCurrentProfile). False
     // without a panel.

@@ -5,6 +5,7 @@
 
 #include "devices/COrmandelUSBDevice.h"
 #include "devices/IKeyPanel.h"
+#include "devices/ILightingPanel.h"
 #include "devices/IProfilePanel.h"
 #include "devices/PictureBinding.h"
 #include "platform/Text.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr std::string_view kKeyPrefix = "key_";
 constexpr std::string_view kLightPrefix = "light_";
 constexpr std::string_view kKeyPanelName = "KeySetControlItem";
+constexpr std::string_view kLightingPanelName = "LightControlItem";
 constexpr std::string_view kFunctionTabName = "device_function_switch";
 constexpr std::string_view kKeyFunctionTabName = "device_key_function_switch";
 
@@ -120,6 +122,32 @@ IKeyPanel* COrmandelUSBDevice::InitKeyPanel(int kind, IKeyAssignmentOwner& owner
     m_keyPanel->SetKeyOwner(&owner);
     m_keyPanel->SetMacroNames(macroNames);
     return m_keyPanel;
+}
+
+ILightingPanel* COrmandelUSBDevice::InitLightingPanel(int kind) {
+    CControlUI* control = FindPageControl(kLightingPanelName);
+    AttachLightingPanel(control);
+    ILightingPanel* panel = LightingPanel();
+    if (panel == nullptr) return nullptr;
+    panel->SetDeviceKind(kind);
+    {
+        ScopedLock lock(m_zoneLock);
+        panel->SetZoneList(m_zoneSettings);
+    }
+    return panel;
+}
+
+ILightingPanel* COrmandelUSBDevice::LightingPanel() const {
+    return m_lightingPanel ? static_cast<ILightingPanel*>(
+                                 m_lightingPanel->GetInterface(kLightingPanelInterface))
+                           : nullptr;
+}
+
+void COrmandelUSBDevice::ShowLightRecord() {
+    if (ILightingPanel* panel = LightingPanel()) {
+        const auto words = GetLightInfo();
+        panel->SetLightWords(words[0], words[1], words[2]);
+    }
 }
 
 void COrmandelUSBDevice::ShowKeyInPanel(int key, const std::vector<KeyAssignmentRecord>& list) {

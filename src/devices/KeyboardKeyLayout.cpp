@@ -67,7 +67,9 @@ void COrmandelKeyboardDevice::RebuildKeyMaps(uint8_t positions, std::span<const 
             const uint8_t* bytes = &keyTable[p * kCodeBytes];
             if (bytes[0] != code.kind || bytes[1] != code.byte2 || bytes[2] != code.byte3) continue;
             m_keyPositions[static_cast<int>(key)] = static_cast<int>(p);
-            m_keyLeds[static_cast<int>(key)] = ledMap[p];
+            // Only UI keys below P own an LED; the others keep none, never
+            // an earlier layout's.
+            if (key < positions) m_keyLeds[static_cast<int>(key)] = ledMap[p];
             // Key events name the position: the first UI key holding it.
             if (m_keyAtPosition[p].load() == kNoEntry)
                 m_keyAtPosition[p].store(static_cast<uint8_t>(key));

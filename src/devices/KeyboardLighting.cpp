@@ -38,9 +38,7 @@ void COrmandelKeyboardDevice::PostEffectChange(uint8_t effect) {
     if (effect == kCustomColoursEffect) {
         colours =
             m_profile.GetCustomColors(m_profile.GetCustomGroupIndex(), static_cast<int>(kUiKeys));
-        if (auto* panel = static_cast<ILightingPanel*>(
-                m_lightingPanel ? m_lightingPanel->GetInterface(kLightingPanelInterface)
-                                : nullptr)) {
+        if (ILightingPanel* panel = LightingPanel()) {
             panel->SetCustomGroup(m_profile.GetCustomGroupIndex());
         }
     }
@@ -109,8 +107,7 @@ uint32_t COrmandelKeyboardDevice::DeliverFrame(uint32_t now) {
 }
 
 void COrmandelKeyboardDevice::StoreCustomColours() {
-    auto* panel = static_cast<ILightingPanel*>(
-        m_lightingPanel ? m_lightingPanel->GetInterface(kLightingPanelInterface) : nullptr);
+    ILightingPanel* panel = LightingPanel();
     const int group = panel ? panel->GetCustomGroup() : m_profile.GetCustomGroupIndex();
     if (group == -1) return;
     std::vector<ColorRGBA> colours(kUiKeys);
@@ -123,9 +120,7 @@ void COrmandelKeyboardDevice::StoreCustomColours() {
 }
 
 void COrmandelKeyboardDevice::SelectCustomGroup(int group) {
-    auto* panel = static_cast<ILightingPanel*>(
-        m_lightingPanel ? m_lightingPanel->GetInterface(kLightingPanelInterface) : nullptr);
-    if (panel) panel->SetCustomGroup(group);
+    if (ILightingPanel* panel = LightingPanel()) panel->SetCustomGroup(group);
     m_profile.SetCustomGroupIndex(group);
 }
 

@@ -55,13 +55,7 @@ void COrmandelKeyboardDevice::InitLayout() {
     m_textProbe = FindPageControl("text_test");
     if (m_keyButtonContainer) BindKeyButtons(*m_keyButtonContainer);
     InitProfilePanel(kKindKeyboard);
-    if (CControlUI* lighting = FindPageControl("LightControlItem")) {
-        AttachLightingPanel(lighting);
-        if (auto* panel = PanelOf<ILightingPanel>(lighting, kLightingPanelInterface)) {
-            ScopedLock lock(m_zoneLock);
-            panel->SetZoneList(m_zoneSettings);
-        }
-    }
+    InitLightingPanel(kKindKeyboard);
     if (auto* panel =
             PanelOf<IMacroPanel>(FindPageControl("MacroControlItem"), kMacroPanelInterface)) {
         panel->SetMacroFolder(UserFolder());
@@ -92,10 +86,7 @@ void COrmandelKeyboardDevice::SelectNumbered(std::string_view prefix, int select
 void COrmandelKeyboardDevice::ApplyProfile() {
     LoadPanelLists();
     RefreshKeyLabels();
-    if (auto* panel = PanelOf<ILightingPanel>(m_lightingPanel, kLightingPanelInterface)) {
-        const auto words = GetLightInfo();
-        panel->SetLightWords(words[0], words[1], words[2]);
-    }
+    ShowLightRecord();
     const SystemWords& w = m_systemWords;
     // Cleared as well as set, so that another profile's flags do not linger.
     SelectOption("winlockflag_option", HighHalf(w[2]) != 0);
@@ -109,7 +100,7 @@ void COrmandelKeyboardDevice::ApplyProfile() {
         edit->SetText("");
         edit->SetToolTip(Translate("Repeat_input_text"));
     }
-    SelectNumbered("polling_rate_option_", ChoiceOrZero(HighHalf(w[1]), kReportRateChoices),
+    SelectNumbered("polling_rate_option_", ReportRateChoice(static_cast<int>(HighHalf(w[1]))),
                    kReportRateChoices);
 }
 
@@ -134,7 +125,7 @@ std::vector<std::string> COrmandelKeyboardDevice::LoadMacroNames() {
 
 void COrmandelKeyboardDevice::LoadPanelLists() {
     m_defaultLightList = ReadJsonValue(DefaultFolder() / "default_light.json");
-    if (auto* panel = PanelOf<ILightingPanel>(m_lightingPanel, kLightingPanelInterface)) {
+    if (ILightingPanel* panel = LightingPanel()) {
         panel->FillEffectLists(m_defaultLightList, m_lightConfig);
     }
     m_macroNames = LoadMacroNames();

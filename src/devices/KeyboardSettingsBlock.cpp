@@ -35,7 +35,7 @@ KeyboardBlock BuildKeyboardBlock(const LightInfoRecord& light, const SystemWords
     KeyboardBlock block{};
     block[kValue] = value;
     block[kEffect] = light.selectItem >= kFirstCustomEffect ? 0 : light.selectItem;
-    block[kLight] = light.light;
+    block[kLight] = Level(light.light);
     block[kSpeed] = static_cast<uint8_t>(kLastSettingLevel - Level(light.speed));
     block[kFx] = light.fx;
     block[kMultiColor] = light.multiColor;
@@ -45,7 +45,8 @@ KeyboardBlock BuildKeyboardBlock(const LightInfoRecord& light, const SystemWords
     block[kWFlag] = static_cast<uint8_t>(LowHalf(words[2]));
     block[kKey6Flag] = static_cast<uint8_t>(LowHalf(words[1]));
     block[kWinFlag] = static_cast<uint8_t>(HighHalf(words[2]));
-    block[kPollingRate] = static_cast<uint8_t>(HighHalf(words[1]));
+    block[kPollingRate] =
+        static_cast<uint8_t>(ReportRateChoice(static_cast<int>(HighHalf(words[1]))));
     return block;
 }
 

@@ -19,9 +19,18 @@ using KeyboardBlock = std::array<uint8_t, kKeyboardBlockSize>;
 using SystemWords = std::array<uint32_t, 3>;
 
 inline constexpr uint8_t kLastSettingLevel = 4;  // Light and Speed run 0-4
+inline constexpr int kReportRateChoices = 4;
+
+// The report rate choice the page shows for a stored index: one outside the
+// choices shows (and is sent as) the first.
+constexpr int ReportRateChoice(int index) {
+    return index >= 0 && index < kReportRateChoices ? index : 0;
+}
 
 // The block `Send` writes: `value` in byte 0; an effect of 25 or more (a
-// custom one, which the device cannot play) as 0; Speed as 4 - Speed.
+// custom one, which the device cannot play) as 0; Speed as 4 - Speed. Light
+// and the report rate go out as the page shows them (Light above 4 as 4, a
+// report rate outside the choices as the first), as on the other kinds.
 KeyboardBlock BuildKeyboardBlock(const LightInfoRecord& light, const SystemWords& words,
                                  uint8_t value);
 

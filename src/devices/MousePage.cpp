@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "devices/COrmandelMouseDevice.h"
-#include "devices/ILightingPanel.h"
 #include "devices/KeyFunctionNames.h"
 #include "devices/MouseSettingsBlock.h"
 #include "macros/MacroList.h"
@@ -76,10 +75,7 @@ COptionUI* COrmandelMouseDevice::Option(std::string_view name) {
 void COrmandelMouseDevice::ApplyProfile() {
     LoadPanelLists();
     RefreshKeyFunctionList();
-    if (ILightingPanel* panel = LightingPanel()) {
-        const auto words = GetLightInfo();
-        panel->SetLightWords(words[0], words[1], words[2]);
-    }
+    ShowLightRecord();
     for (size_t i = 0; i < m_stages.size() && i < kStageRows; ++i) {
         ShowStageEnabled(static_cast<int>(i), true);
         ShowStageSlider(static_cast<int>(i), m_stages[i].dpiX);

@@ -1,10 +1,30 @@
 // Notifications of the controls: the window's own, then the routing table.
 
+#include "devices/COrmandelUSBDevice.h"
 #include "mainwnd/CMainWnd.h"
 #include "mainwnd/NotifyRouter.h"
-#include "ui/controls/CControlUI.h"
+#include "ui/controls/CContainerUI.h"
 
 namespace warden {
+
+namespace {
+
+// A disabled container alone leaves its children clickable.
+void EnableArea(CControlUI* control, bool enabled) {
+    if (control == nullptr) return;
+    control->SetEnabled(enabled);
+    if (auto* container = dynamic_cast<CContainerUI*>(control))
+        container->SetMouseChildEnabled(enabled);
+}
+
+}  // namespace
+
+void CMainWnd::EnableState(bool changeList, bool enabled) {
+    if (changeList) EnableArea(m_pm.FindControl("device_select_layout"), enabled);
+    if (COrmandelUSBDevice* device = SelectedDevice())
+        EnableArea(m_pm.FindSubControlByName(device, "DeviceProfileItem"), enabled);
+    m_panelsEnabled = enabled;
+}
 
 void CMainWnd::RouteNotification(TNotifyUI& msg) {
     if (msg.sType == DUI_MSGTYPE_WINDOWSIZE) {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "devices/COrmandelUSBDevice.h"
+#include "devices/ILightingPanel.h"
 #include "devices/IRoutedSettings.h"
 #include "mainwnd/CMainWnd.h"
 #include "mainwnd/IndexedName.h"
@@ -15,7 +16,6 @@
 #include "platform/Text.h"
 #include "platform/Trace.h"
 #include "ui/controls/CControlUI.h"
-#include "ui/controls/COptionUI.h"
 
 namespace warden {
 
@@ -120,11 +120,8 @@ void CNotifyRouter::SetColour(uint8_t red, uint8_t green, uint8_t blue) {
         record.blue = blue;
         record.multiColor = 0;
     });
-    if (auto* box = dynamic_cast<COptionUI*>(Control("deng_7color_check")))
-        box->Selected(false, false);
-    SetEditText("deng_edit_R", red);
-    SetEditText("deng_edit_G", green);
-    SetEditText("deng_edit_B", blue);
+    // The selected page's own panel: every page has one with these names.
+    if (ILightingPanel* panel = Selected()->LightingPanel()) panel->ShowColour(red, green, blue);
 }
 
 void CNotifyRouter::ScheduleProfileSwitch(CControlUI* combo) {

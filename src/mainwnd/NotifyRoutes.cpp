@@ -7,6 +7,7 @@
 
 #include "devices/COrmandelMouseDevice.h"
 #include "devices/COrmandelUSBDevice.h"
+#include "devices/ILightingPanel.h"
 #include "devices/IRoutedSettings.h"
 #include "macros/ShootPatterns.h"
 #include "mainwnd/CMainWnd.h"
@@ -137,11 +138,14 @@ void Profile(R& r, M&, int) {
     r.RunPanelAction(kProfileActionsInterface, static_cast<int>(action), index);
 }
 
-template <P action, int index = 0>
-void KeyPanel(R& r, M&, int) {
-    if (Is(r, kKindKeyboard) || Is(r, kKindMouse)) {
-        r.RunPanelAction(kKeyActionsInterface, static_cast<int>(action), index);
-    }
+// Editing keys or recording a macro keeps the user on the device and
+// profile until it ends; the lock follows only an action the panel took.
+template <P action, bool changeList, bool enabled>
+void Locking(R& r, M&, int) {
+    const std::string_view panel = changeList ? kMacroActionsInterface : kKeyActionsInterface;
+    if (!changeList && !(Is(r, kKindKeyboard) || Is(r, kKindMouse))) return;
+    if (r.RunPanelAction(panel, static_cast<int>(action), 0) == 1)
+        r.Window().EnableState(changeList, enabled);
 }
 
 template <P action, int index = 0>
@@ -251,14 +255,19 @@ void Speed(R& r, M& msg, int) {
         [value](LightInfoRecord& record) { record.speed = static_cast<uint8_t>(value); });
 }
 
+// The stored effect is the number the chosen row stands for, never the
+// row's position: hidden rows keep the numbers of the others.
 template <bool logo>
 void LightMode(R& r, M& msg, int) {
     auto* combo = dynamic_cast<CComboUI*>(msg.pSender);
-    if (combo == nullptr || combo->GetCurSel() < 0) return;
-    const auto mode = static_cast<uint8_t>(combo->GetCurSel());
-    r.LightingUpdate([mode](LightInfoRecord& record) {
-        (logo ? record.logoSelectItem : record.selectItem) = mode;
+    ILightingPanel* panel = r.Selected() ? r.Selected()->LightingPanel() : nullptr;
+    if (combo == nullptr || panel == nullptr) return;
+    const int effect = panel->EffectOfRow(combo->GetCurSel(), logo);
+    if (effect < 0 || effect > 0xFF) return;
+    r.LightingUpdate([effect](LightInfoRecord& record) {
+        (logo ? record.logoSelectItem : record.selectItem) = static_cast<uint8_t>(effect);
     });
+    if (!logo) panel->UpdateControlsForEffect(effect);
 }
 
 void Palette(R& r, M& msg, int) {
@@ -372,6 +381,7 @@ void StoreKeysAndMacros(R& r, M&, int) {
     device->Save();
     device->WriteProfile(
         {kWriteMacros | kWriteKeys, true, r.Window().ScreenWidth(), r.Window().ScreenHeight()});
+    r.Window().EnableState(false, true);
 }
 
 void ShootValue(R& r, M& msg, int) {
@@ -446,12 +456,12 @@ constexpr auto kRouteTable = std::to_array<RouteRow>({
     Full(kClick, "device_copy_btn", profilecommands::Copy),
     Full(kClick, "device_reset_btn", profilecommands::Reset),
     Full(kClick, "device_profile_edit_save_btn", profilecommands::Rename),
-    Full(kClick, "key_butt_keysave", KeyPanel<P::KeyApply>),
-    Full(kClick, "key_butt_keydefalut", KeyPanel<P::KeyDefault>),
-    Full(kClick, "key_butt_keycancel", KeyPanel<P::KeyCancel>),
+    Full(kClick, "key_butt_keysave", Locking<P::KeyApply, false, false>),
+    Full(kClick, "key_butt_keydefalut", Locking<P::KeyDefault, false, false>),
+    Full(kClick, "key_butt_keycancel", Locking<P::KeyCancel, false, true>),
     Full(kClick, "key_butt_prosave", StoreKeysAndMacros),
-    Full(kClick, "macro_btn_starredio", Macro<P::MacroStartRecording>),
-    Full(kClick, "macro_btn_stopredio", Macro<P::MacroStopRecording>),
+    Full(kClick, "macro_btn_starredio", Locking<P::MacroStartRecording, true, false>),
+    Full(kClick, "macro_btn_stopredio", Locking<P::MacroStopRecording, true, true>),
     Full(kClick, "macro_btn_name_add", Macro<P::MacroAdd>),
     Full(kClick, "macro_btn_save", Macro<P::MacroSave>),
     Full(kClick, "macro_btn_cancel", Macro<P::MacroCancel>),

@@ -111,8 +111,11 @@ void Reset(CNotifyRouter& router, TNotifyUI&, int) {
     CDeviceProfileUI* strip = LoadedStrip(router);
     if (strip == nullptr || !Confirmed(router.Window(), kResetQuestion)) return;
     if (strip != LoadedStrip(router)) return;
-    if (Succeeded(router.Window(), strip->ResetProfile()))
+    if (Succeeded(router.Window(), strip->ResetProfile())) {
         LoadSelected(router.Window(), *router.Selected());
+        // Key edits of the old profile are gone: the strip is free again.
+        router.Window().EnableState(false, true);
+    }
 }
 
 void RestoreFactory(CNotifyRouter& router, TNotifyUI&, int) {

@@ -445,6 +445,20 @@ void CPaintManagerUI::Paint(Painter& painter, const Rect& dirty) {
     if (!m_pRoot) return;
     painter.PushClip(dirty);
     m_pRoot->DoPaint(painter, dirty);
+    PaintFocusRing(painter, dirty);
+    painter.PopClip();
+}
+
+void CPaintManagerUI::PaintFocusRing(Painter& painter, const Rect& dirty) {
+    if (!m_bFocusVisible || !m_pFocus || !m_pFocus->IsVisible() || !m_pFocus->IsTabStop()) return;
+    // Inside the control, and only where its containers show it (a list
+    // scrolled part-way).
+    Rect clip = dirty;
+    for (CControlUI* c = m_pFocus; c && !clip.IsEmpty(); c = c->GetParent())
+        clip = clip.Intersect(c->GetPos());
+    if (clip.IsEmpty()) return;
+    painter.PushClip(clip);
+    painter.DrawRect(m_pFocus->GetPos(), std::max(1, Scale(2)), kFocusRingColor);
     painter.PopClip();
 }
 

@@ -123,6 +123,15 @@ public:
     CControlUI* GetFocus() const { return m_pFocus; }
     // Moves the focus, with kill-focus / set-focus events and notifications.
     void SetFocus(CControlUI* control);
+    // Moves the focus to the next (or previous) tab stop in tree order that
+    // is visible, enabled (with its ancestors) and keyboard-enabled,
+    // wrapping around; Tab and Shift+Tab do this. False when there is none.
+    bool MoveFocus(bool backwards);
+    // The focused control shows its focus ring: after keyboard use, until
+    // the next mouse press.
+    bool IsFocusVisible() const { return m_bFocusVisible; }
+    // Colour of the focus ring (the skin's accent).
+    static constexpr Color kFocusRingColor = 0xFF22D3EEu;
     CControlUI* GetHotControl() const { return m_pEventHover; }
     void SetCapture();
     void ReleaseCapture();
@@ -160,6 +169,13 @@ public:
     // values are handed to the painter. False when nothing was drawn.
     bool DrawImageString(Painter& painter, const Rect& rcItem, const Rect& rcPaint,
                          std::string_view image, const ImageDrawParams* tint = nullptr);
+    // Draws an image string the caller parsed and keeps (its source changes
+    // often: a panned picture); nothing is added to the cache of parsed
+    // strings. False when nothing was drawn.
+    bool DrawImageInfo(Painter& painter, const Rect& rcItem, const Rect& rcPaint,
+                       const TDrawInfo& info, const ImageDrawParams* tint = nullptr);
+    // Parsed image strings held; grows only with distinct strings.
+    size_t GetDrawInfoCount() const { return m_drawInfos.size(); }
 
     void Invalidate();
     void Invalidate(const Rect& rc);
@@ -187,6 +203,11 @@ private:
     void DispatchMouse(uint32_t message, WParam wParam, LParam lParam);
     void DispatchKey(uint32_t message, WParam wParam, LParam lParam);
     void UpdateHot(Point pt, WParam wParam);
+    // The window lost the input: the pressed and the focused control hear
+    // UIEVENT_CAPTURELOST, and the press ends without a click.
+    void LoseCapture();
+    void SetFocusVisible(bool visible);
+    void PaintFocusRing(Painter& painter, const Rect& dirty);
     void FireTimer(CControlUI* control, uint32_t id);
     TEventUI MakeEvent(int type, CControlUI* sender, Point pt, WParam wParam, LParam lParam) const;
     void CleanupDelayed();
@@ -205,6 +226,7 @@ private:
     CControlUI* m_pEventHover = nullptr;
     CControlUI* m_pEventClick = nullptr;
     bool m_bMouseCapture = false;
+    bool m_bFocusVisible = false;
     bool m_bUpdateNeeded = true;
     uint64_t m_invalidations = 0;
     bool m_bFirstLayout = true;

@@ -50,7 +50,22 @@ struct NativeWindowParams {
 // Cursor ids as Win32's IDC_* numbers.
 inline constexpr int kCursorArrow = 32512;
 inline constexpr int kCursorIBeam = 32513;
+inline constexpr int kCursorWait = 32514;
+inline constexpr int kCursorCross = 32515;
+inline constexpr int kCursorUpArrow = 32516;
+inline constexpr int kCursorSize = 32640;
+inline constexpr int kCursorIcon = 32641;
+inline constexpr int kCursorSizeNwse = 32642;
+inline constexpr int kCursorSizeNesw = 32643;
+inline constexpr int kCursorSizeWe = 32644;
+inline constexpr int kCursorSizeNs = 32645;
+inline constexpr int kCursorSizeAll = 32646;
+inline constexpr int kCursorNo = 32648;
 inline constexpr int kCursorHand = 32649;
+
+// The cursor a layout names ("hand", "sizewe", ...; any case), or 0 for a
+// name that is none of the fourteen.
+int CursorFromName(std::string_view name);
 
 // One native top-level window. Destroying the object destroys the window.
 class NativeWindow {

@@ -40,7 +40,11 @@ bool CPaintManagerUI::DrawImageString(Painter& painter, const Rect& rcItem, cons
     auto it = m_drawInfos.find(image);
     if (it == m_drawInfos.end())
         it = m_drawInfos.emplace(std::string(image), ParseImageString(image)).first;
-    const TDrawInfo& info = it->second;
+    return DrawImageInfo(painter, rcItem, rcPaint, it->second, tint);
+}
+
+bool CPaintManagerUI::DrawImageInfo(Painter& painter, const Rect& rcItem, const Rect& rcPaint,
+                                    const TDrawInfo& info, const ImageDrawParams* tint) {
     if (info.sImageName.empty()) return false;
     NativeImagePtr picture = GetImage(info.sImageName);
     if (!picture) return false;

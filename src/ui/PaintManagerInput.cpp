@@ -4,7 +4,7 @@
 #include "ui/CPaintManagerUI.h"
 #include "ui/CWindowWnd.h"
 #include "ui/Host.h"
-#include "ui/controls/CControlUI.h"
+#include "ui/controls/CContainerUI.h"
 
 namespace warden {
 
@@ -51,11 +51,10 @@ bool CPaintManagerUI::MessageHandler(uint32_t message, WParam wParam, LParam lPa
             DispatchKey(message, wParam, lParam);
             break;
         case WM_KILLFOCUS:
-            if (m_pEventClick) {
-                // The window lost the input: end the press without a click.
-                m_pEventClick = nullptr;
-                ReleaseCapture();
-            }
+            LoseCapture();
+            break;
+        case WM_ACTIVATE:
+            if ((wParam & 0xFFFF) == 0) LoseCapture();
             break;
         default:
             break;
@@ -110,6 +109,7 @@ void CPaintManagerUI::DispatchMouse(uint32_t message, WParam wParam, LParam lPar
             break;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK: {
+            SetFocusVisible(false);
             CControlUI* control = FindControl(pt);
             if (!control) break;
             m_pEventClick = control;
@@ -149,8 +149,99 @@ void CPaintManagerUI::DispatchMouse(uint32_t message, WParam wParam, LParam lPar
     }
 }
 
+void CPaintManagerUI::LoseCapture() {
+    CControlUI* pressed = m_pEventClick;
+    m_pEventClick = nullptr;
+    ReleaseCapture();
+    if (pressed) {
+        TEventUI event = MakeEvent(UIEVENT_CAPTURELOST, pressed, m_ptLastMouse, 0, 0);
+        pressed->Event(event);
+    }
+    // A key held on the focused control has no key-up to come either. The
+    // handler above may have removed the focused control (ReapObjects).
+    if (m_pFocus && m_pFocus != pressed) {
+        TEventUI event = MakeEvent(UIEVENT_CAPTURELOST, m_pFocus, m_ptLastMouse, 0, 0);
+        m_pFocus->Event(event);
+    }
+}
+
+void CPaintManagerUI::SetFocusVisible(bool visible) {
+    if (m_bFocusVisible == visible) return;
+    m_bFocusVisible = visible;
+    if (m_pFocus) m_pFocus->Invalidate();
+}
+
+namespace {
+
+// Scrolls the containers around `control` so that it shows: a stop that
+// Tab reached below the fold must not take the keys unseen.
+void ScrollIntoView(const CControlUI& control) {
+    const Rect rc = control.GetPos();
+    for (CControlUI* c = control.GetParent(); c; c = c->GetParent()) {
+        auto* box = static_cast<CContainerUI*>(c->GetInterface("Container"));
+        if (box == nullptr || box->GetScrollRange() <= 0) continue;
+        const Rect view = box->GetPos();
+        // Positions move only at the next layout: one container is scrolled.
+        if (rc.top < view.top) {
+            box->SetScrollPos(box->GetScrollPos() - (view.top - rc.top));
+            return;
+        }
+        if (rc.bottom > view.bottom) {
+            box->SetScrollPos(box->GetScrollPos() + (rc.bottom - view.bottom));
+            return;
+        }
+    }
+}
+
+bool IsTabCandidate(CControlUI* control) {
+    if (!control->IsTabStop() || !control->IsKeyboardEnabled() || !control->IsVisible() ||
+        control->GetPos().IsEmpty())
+        return false;
+    for (CControlUI* c = control; c; c = c->GetParent())
+        if (!c->IsEnabled()) return false;
+    return true;
+}
+
+}  // namespace
+
+bool CPaintManagerUI::MoveFocus(bool backwards) {
+    // Positions are read below: a scroll of the last Tab may not be laid
+    // out yet when keys come faster than frames.
+    UpdateLayout();
+    if (!m_pRoot) return false;
+    std::vector<CControlUI*> stops;
+    size_t current = SIZE_MAX;
+    m_pRoot->ForEach([&](CControlUI* c) {
+        if (c == m_pFocus) current = stops.size();
+        if (IsTabCandidate(c)) stops.push_back(c);
+        return false;
+    });
+    if (stops.empty()) return false;
+    // `current` is where the focused control stands (or would stand) in
+    // the list; the next stop follows it, the previous one precedes it.
+    const bool onStop = current < stops.size() && stops[current] == m_pFocus;
+    size_t next;
+    if (current == SIZE_MAX)
+        next = backwards ? stops.size() - 1 : 0;
+    else if (backwards)
+        next = (current + stops.size() - 1) % stops.size();
+    else
+        next = onStop ? (current + 1) % stops.size() : current % stops.size();
+    SetFocus(stops[next]);
+    ScrollIntoView(*stops[next]);
+    SetFocusVisible(true);
+    return m_pFocus == stops[next];
+}
+
 void CPaintManagerUI::DispatchKey(uint32_t message, WParam wParam, LParam lParam) {
+    if (message == WM_KEYDOWN && wParam == VK_TAB) {
+        Host* host = GetHost();
+        MoveFocus(host && host->IsKeyDown(VK_SHIFT));
+        return;
+    }
+    if (message == WM_KEYUP && wParam == VK_TAB) return;
     if (!m_pFocus) return;
+    if (message == WM_KEYDOWN) SetFocusVisible(true);
     int type = message == WM_KEYDOWN ? UIEVENT_KEYDOWN
                : message == WM_KEYUP ? UIEVENT_KEYUP
                                      : UIEVENT_CHAR;

@@ -33,6 +33,10 @@ enum EventType : int {
     UIEVENT_KILLFOCUS,
     UIEVENT_TIMER,
     UIEVENT_SETCURSOR,
+    // The window lost the input (deactivated) while the control held the
+    // mouse capture or the keyboard: a drag or a held key ends here, with
+    // no button or key up to follow.
+    UIEVENT_CAPTURELOST,
 };
 
 struct TEventUI {

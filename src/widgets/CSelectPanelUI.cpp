@@ -27,10 +27,23 @@ void CSelectPanelUI::DoEvent(TEventUI& event) {
         case UIEVENT_MOUSEMOVE:
             if (m_armed) m_dragging = true;
             if (!m_dragging) return;
-            m_current = event.ptMouse;
-            m_selection = {std::min(m_start.x, m_current.x), std::min(m_start.y, m_current.y),
-                           std::max(m_start.x, m_current.x), std::max(m_start.y, m_current.y)};
-            Invalidate();
+            {
+                const Rect before = m_selection;
+                m_current = event.ptMouse;
+                m_selection = {std::min(m_start.x, m_current.x), std::min(m_start.y, m_current.y),
+                               std::max(m_start.x, m_current.x), std::max(m_start.y, m_current.y)};
+                // Only where the rectangle was or is now: a keyboard picture is
+                // not repainted whole for each step of the mouse.
+                const Rect dirty = before.Union(m_selection).Intersect(m_rcItem);
+                if (m_pManager != nullptr && !dirty.IsEmpty()) m_pManager->Invalidate(dirty);
+                return;
+            }
+        case UIEVENT_CAPTURELOST:
+            // The press ends here: nothing is selected, nothing is sent.
+            if (m_dragging) Invalidate();
+            m_armed = false;
+            m_dragging = false;
+            m_start = m_current;
             return;
         case UIEVENT_BUTTONUP:
             m_armed = false;
@@ -44,6 +57,18 @@ void CSelectPanelUI::DoEvent(TEventUI& event) {
         default:
             return;
     }
+}
+
+void CSelectPanelUI::DoPaint(Painter& painter, const Rect& rcPaint) {
+    CVerticalLayoutUI::DoPaint(painter, rcPaint);
+    if (!m_dragging) return;
+    const Rect shown = m_selection.Intersect(m_rcItem);
+    const Rect clip = rcPaint.Intersect(m_rcItem);
+    if (shown.IsEmpty() || clip.IsEmpty()) return;
+    painter.PushClip(clip);
+    painter.FillRect(shown, kSelectionFill);
+    painter.DrawRect(shown, 1, kSelectionEdge);
+    painter.PopClip();
 }
 
 void CSelectPanelUI::MarkChildren() {

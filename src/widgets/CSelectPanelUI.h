@@ -1,7 +1,9 @@
 #pragma once
 // The container of a device picture's key buttons. Dragging across it
 // marks every key button child the drag rectangle overlaps as
-// range-selected and raises "click_select_end". UI thread.
+// range-selected and raises "click_select_end"; while the drag lasts the
+// rectangle is shown in the accent colour. A drag cut short by the window
+// losing the input selects nothing and raises nothing. UI thread.
 
 #include "ui/controls/CLinearLayoutUI.h"
 
@@ -22,6 +24,12 @@ public:
     void DoEvent(TEventUI& event) override;
     // The drag rectangle in window coordinates, normalised.
     const Rect& GetSelectionRect() const { return m_selection; }
+    bool IsDragging() const { return m_dragging; }
+    // The children, then the drag rectangle while dragging.
+    void DoPaint(Painter& painter, const Rect& rcPaint) override;
+
+    static constexpr Color kSelectionFill = 0x3322D3EEu;
+    static constexpr Color kSelectionEdge = 0xCC22D3EEu;
 
 private:
     void MarkChildren();

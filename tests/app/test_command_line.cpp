@@ -47,6 +47,12 @@ TEST(CommandLine, RejectsBadInputWithAReason) {
         {{"--help=1"}, "takes no value"},
         {{"--help", "--help"}, "given twice"},
         {{"--page", "joystick"}, "unknown device kind 'joystick'"},
+        {{"--page", "mouse:9"}, "unknown page tab"},
+        {{"--page", "mouse:0"}, "unknown page tab"},
+        {{"--page", "keyboard:Lighting"}, "unknown page tab"},
+        {{"--page", "keyboard:"}, "unknown page tab"},
+        {{"--page", ":keys"}, "needs a KIND"},
+        {{"--page", "joystick:keys"}, "unknown device kind 'joystick'"},
         {{"--emulate-plug", "mouse", "--emulate-unplug", "mouse"}, "give one of them alone"},
         {{"--emulate-plug", "mouse", "--emulate", "all"}, "give one of them alone"},
     };
@@ -64,6 +70,28 @@ TEST(CommandLine, HotPlugAndPageTakeAKind) {
     result = Parse({"--emulate", "all", "--page", "keyboard", "--screenshot", "kb.png"});
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.options.page, "keyboard");
+}
+
+TEST(CommandLine, PageTakesATabByNumberOrName) {
+    const struct {
+        std::string_view arg;
+        const char* page;
+        int tab;
+    } cases[] = {
+        {"keyboard", "keyboard", 0},
+        {"keyboard:lighting", "keyboard", 1},
+        {"mouse:keys", "mouse", 2},
+        {"mouse:macro", "mouse", 3},
+        {"mousepad:system", "mousepad", 4},
+        {"headset:8", "headset", 8},
+        {"mouse:1", "mouse", 1},
+    };
+    for (const auto& c : cases) {
+        const auto result = Parse({"--page", c.arg});
+        ASSERT_TRUE(result.ok) << c.arg << ": " << result.error;
+        EXPECT_EQ(result.options.page, c.page) << c.arg;
+        EXPECT_EQ(result.options.pageTab, c.tab) << c.arg;
+    }
 }
 
 TEST(CommandLine, UsageListsEveryOption) {

@@ -208,6 +208,28 @@ TEST_F(ProgramTest, EveryEmulatedPageShowsItsProfileStrip) {
     }
 }
 
+// `--page KIND:TAB` opens the tab for the picture; a tab the page hides is
+// said, an unknown one is a usage error.
+TEST_F(ProgramTest, PageTabOpensTheTabOrSaysWhyNot) {
+    const fs::path shot = m_dir / "system.png";
+    Program system({"--emulate", "all", "--page", "keyboard:system", "--screenshot", shot.string()},
+                   m_env, m_dir / "system.txt");
+    ASSERT_EQ(system.Wait(30), 0) << ReadFile(m_dir / "system.txt");
+    const QImage image(QString::fromStdString(shot.string()));
+    EXPECT_TRUE(Near(image.pixelColor(564, 344), QColor(0x22, 0xD3, 0xEE), 40));
+
+    const fs::path hidden = m_dir / "hidden.png";
+    Program keys({"--emulate", "all", "--page", "mousepad:keys", "--screenshot", hidden.string()},
+                 m_env, m_dir / "hidden.txt");
+    EXPECT_EQ(keys.Wait(30), 0);
+    EXPECT_NE(ReadFile(m_dir / "hidden.txt").find("the mousepad page has no tab 2"),
+              std::string::npos);
+
+    Program unknown({"--page", "mouse:lights"}, m_env, m_dir / "unknown.txt");
+    EXPECT_EQ(unknown.Wait(30), 2);
+    EXPECT_NE(ReadFile(m_dir / "unknown.txt").find("unknown page tab"), std::string::npos);
+}
+
 TEST_F(ProgramTest, SecondStartWakesTheFirstAndEndsWithZero) {
     Program first({}, m_env, m_dir / "first.txt");
     const fs::path socket = m_dir / "runtime" / "VDL-K42 WARDEN" / "VDL-K42 WARDEN.sock";

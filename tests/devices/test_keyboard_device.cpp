@@ -138,6 +138,50 @@ TEST_F(KeyboardFixture, SendWritesTheSettingsBlockAndReadBackKeepsACustomEffect)
     EXPECT_EQ(saved.GetLightInfo().selectItem, 5) << "the profile file follows the device";
 }
 
+TEST_F(KeyboardFixture, LightAndReportRateGoOutAsThePageShowsThem) {
+    Connect();
+    m_device->LoadCurrentProfile();
+    // Light 5 shows as 4 on the slider, report rate 7 as the first choice.
+    m_device->SetLightInfo(Word1(3, 5), kStaticRed, 0);
+    m_device->SetSystemWords(0x00020005u, 0x00070000u, 0);
+    ASSERT_EQ(m_device->Send(0, 0, 1, 0, 0), 1);
+    const std::vector<uint8_t> block = Firmware().Memory(0, 25);
+    EXPECT_EQ(block[2], 4);
+    EXPECT_EQ(block[22], 0);
+}
+
+// A keyboard of 100 positions holding UI keys 125 down to 26: the keys 100
+// to 125 are found on the device, yet only UI keys below P own an LED.
+TEST_F(KeyboardFixture, SmallerKeyboardLightsNoLedForKeysAtOrAbovePositionCount) {
+    constexpr size_t kPositions = 100;
+    std::vector<uint8_t> order(kPositions);
+    for (size_t p = 0; p < kPositions; ++p) order[p] = static_cast<uint8_t>(125 - p);
+    FirmwareConfig config = KeyboardFirmware(order, kPositions);
+    for (size_t p = 0; p < config.ledMap.size(); ++p) config.ledMap[p] = PermutedLed(p);
+    Plug(config);
+    Connect();
+    m_device->OnConnected();
+    for (int key = 100; key < 126; ++key) {
+        EXPECT_NE(m_device->KeyPosition(key), 255) << key;
+        EXPECT_EQ(m_device->KeyLed(key), 255) << key;
+    }
+    for (int key = 26; key < 100; ++key) EXPECT_NE(m_device->KeyLed(key), 255) << key;
+
+    m_device->SetLightInfo(Word1(3), kStaticRed, 0);
+    // LEDs of positions 0-25 (UI keys 125-100) stay dark; those of the
+    // positions of keys below 100 turn red.
+    auto redAt = [&](const std::vector<uint8_t>& frame, size_t position) {
+        const size_t led = PermutedLed(position);
+        return led < kPositions ? frame[3 * led] : 0;
+    };
+    ASSERT_TRUE(Eventually([&] {
+        const std::vector<uint8_t> frame = Firmware().LastLightFrame();
+        return frame.size() == kPositions * 3 && redAt(frame, 30) > 200;
+    }));
+    const std::vector<uint8_t> frame = Firmware().LastLightFrame();
+    for (size_t p = 0; p < 26; ++p) EXPECT_EQ(redAt(frame, p), 0) << p;
+}
+
 TEST_F(KeyboardFixture, FailedBlockReadsChangeNothing) {
     Connect();
     m_device->LoadCurrentProfile();

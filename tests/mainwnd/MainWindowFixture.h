@@ -18,6 +18,7 @@
 #include "mainwnd/CMainWnd.h"
 #include "panels/CDeviceOptionUI.h"
 #include "panels/CDeviceProfileUI.h"
+#include "panels/CLightControlUI.h"
 #include "panels/CShootControlUI.h"
 #include "platform/hid/EmulatedHidBackend.h"
 #include "transport/DeviceIdOverrides.h"
@@ -73,6 +74,7 @@ protected:
         factory->RegistControl("CCircleProgressUI", [] { return new CCircleProgressUI; });
         factory->RegistControl("CDeviceProfileUI", [] { return new CDeviceProfileUI; });
         factory->RegistControl("CShootControlUI", [] { return new CShootControlUI; });
+        factory->RegistControl("CLightControlUI", [] { return new CLightControlUI; });
         for (const char* name : kKindClasses) {
             factory->RegistControl(name, [] { return new TestDevice; });
         }
@@ -98,6 +100,7 @@ protected:
         factory->UnregistControl("CCircleProgressUI");
         factory->UnregistControl("CDeviceProfileUI");
         factory->UnregistControl("CShootControlUI");
+        factory->UnregistControl("CLightControlUI");
         for (const char* name : kKindClasses) factory->UnregistControl(name);
         DeviceIdOverrides::Clear();
     }

@@ -15,15 +15,19 @@ namespace {
 
 // While a device is silent, ends the wait for each reply it never sends: a
 // thread of its own moves the clock from deadline to deadline until the
-// channel gave up on the request, and adds up how far it moved.
+// channel gave up on the request, and adds up how far it moved. The window's
+// own time holds still meanwhile (`Awaiting`), so the wait a request costs
+// is measured whichever thread made it.
 class SilentDeviceClock {
 public:
     SilentDeviceClock(ManualClock& clock, const CEmulatedFirmware& firmware,
                       const CCommandChannel& channel)
-        : m_thread([this, &clock, &firmware, &channel, served = firmware.FrameCount()] {
+        : m_firmware(firmware),
+          m_channel(channel),
+          m_served(firmware.FrameCount()),
+          m_thread([this, &clock] {
               while (!m_stop.load()) {
-                  const bool awaited = firmware.FrameCount() > served && !channel.IsUnresponsive();
-                  if (awaited && clock.WaiterCount() > 0) {
+                  if (Awaiting() && clock.WaiterCount() > 0) {
                       const uint32_t before = clock.TickCount();
                       clock.AdvanceToNextDeadline();
                       m_waitedMs.fetch_add(clock.TickCount() - before);
@@ -38,10 +42,17 @@ public:
     SilentDeviceClock(const SilentDeviceClock&) = delete;
     SilentDeviceClock& operator=(const SilentDeviceClock&) = delete;
 
+    // A request went to the device and the channel has not given up on it.
+    bool Awaiting() const {
+        return m_firmware.FrameCount() > m_served && !m_channel.IsUnresponsive();
+    }
     // Time that passed while a request to the device awaited its reply.
     uint32_t WaitedMs() const { return m_waitedMs.load(); }
 
 private:
+    const CEmulatedFirmware& m_firmware;
+    const CCommandChannel& m_channel;
+    const size_t m_served;
     std::atomic<bool> m_stop{false};
     std::atomic<uint32_t> m_waitedMs{0};
     std::thread m_thread;
@@ -64,7 +75,13 @@ protected:
     uint32_t RunSilent(uint32_t ms) {
         KeyboardFirmware().SetAnswering(false);
         SilentDeviceClock silent(host.Clock(), KeyboardFirmware(), Channel());
-        Run(ms);
+        for (uint32_t t = 0; t < ms; t += 100) {
+            // A request on another thread: its wait is the silent clock's to end.
+            for (int spin = 0; spin < 100000 && silent.Awaiting(); ++spin) {
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            }
+            host.AdvanceTime(100);
+        }
         KeyboardFirmware().SetAnswering(true);
         return silent.WaitedMs();
     }

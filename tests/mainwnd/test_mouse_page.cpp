@@ -207,6 +207,23 @@ TEST_F(MousePageTest, KeyThreeGivenVolumeUpIsStoredInTheProfile) {
     EXPECT_EQ(m_mouse->Profile().GetKeyList()[3].Assignment(), 0x101000u);
 }
 
+// An edited key keeps the user on the profile until the edit is stored or
+// cancelled: the profile strip is disabled meanwhile, the device list stays.
+TEST_F(MousePageTest, KeyEditLocksTheProfileStripUntilCancelled) {
+    Option("key_Op_tab")->Selected(true);
+    Notify("key_3", DUI_MSGTYPE_CLICK);
+    CControlUI* strip = OnPage("DeviceProfileItem");
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip->IsEnabled());
+    Notify("key_butt_keysave", DUI_MSGTYPE_CLICK);
+    EXPECT_FALSE(strip->IsEnabled());
+    EXPECT_FALSE(m_window->PanelsEnabled());
+    EXPECT_TRUE(Find("device_select_layout")->IsEnabled());
+    Notify("key_butt_keycancel", DUI_MSGTYPE_CLICK);
+    EXPECT_TRUE(strip->IsEnabled());
+    EXPECT_TRUE(m_window->PanelsEnabled());
+}
+
 // The default mouse's only left button cannot be chosen for another
 // function: the window says why and nothing is selected.
 TEST_F(MousePageTest, TheOnlyLeftButtonIsRefused) {

@@ -137,5 +137,59 @@ TEST_F(DevicePicture, DragSelectsTheKeysItCrosses) {
     EXPECT_EQ(m_window->Notes(kMsgTypeSelectEnd, "picture").size(), 2u);
 }
 
+TEST_F(DevicePicture, OnlyDirectKeyButtonChildrenAreTouched) {
+    auto* nested =
+        static_cast<CDeviceKeyButtonUI*>(m_window->Find("nested")->GetInterface("DeviceKeyButton"));
+    ASSERT_NE(nested, nullptr);
+    nested->SetRangeSelected(true);
+    const Rect& panel = m_panel->GetPos();
+    Drag({panel.left + 1, panel.top + 1}, {panel.right - 1, panel.bottom - 1});
+    EXPECT_TRUE(Key(0)->IsRangeSelected());
+    EXPECT_TRUE(Key(2)->IsRangeSelected());
+    EXPECT_TRUE(nested->IsRangeSelected()) << "nested deeper: left as it was";
+    Drag({panel.left + 1, panel.top + 1}, {panel.left + 2, panel.top + 2});
+    EXPECT_FALSE(Key(0)->IsRangeSelected()) << "no overlap any more";
+    EXPECT_TRUE(nested->IsRangeSelected());
+}
+
+TEST_F(DevicePicture, TheDragRectangleIsShownWhileDragging) {
+    const Rect& panel = m_panel->GetPos();
+    const Point from{panel.left + 120, panel.top + 90};
+    const Point to{panel.left + 20, panel.top + 30};
+    host.MouseDown(*m_window, from);
+    host.MouseMove(*m_window, to);
+    auto fills = [&] {
+        RecordingPainter painter;
+        host.Paint(*m_window, painter);
+        std::vector<Rect> found;
+        for (const auto& call : painter.Calls())
+            if (call.op == RecordingPainter::Op::FillRect &&
+                call.color == CSelectPanelUI::kSelectionFill)
+                found.push_back(call.rect);
+        return found;
+    };
+    EXPECT_EQ(fills(), (std::vector<Rect>{{to.x, to.y, from.x, from.y}})) << "normalised";
+    EXPECT_EQ(CSelectPanelUI::kSelectionFill >> 24, 0x33u) << "translucent";
+    host.MouseUp(*m_window, to);
+    host.Pump();
+    EXPECT_TRUE(fills().empty());
+}
+
+TEST_F(DevicePicture, ADragCutShortSelectsAndSendsNothing) {
+    Key(2)->SetRangeSelected(true);
+    const Rect& panel = m_panel->GetPos();
+    host.MouseDown(*m_window, {panel.left + 5, panel.top + 5});
+    host.MouseMove(*m_window, {panel.left + 120, panel.top + 60});
+    ASSERT_TRUE(m_panel->IsDragging());
+    m_window->SendMessage(WM_ACTIVATE, 0, 0);
+    host.Pump();
+    EXPECT_FALSE(m_panel->IsDragging());
+    host.MouseUp(*m_window, {panel.left + 120, panel.top + 60});
+    host.Pump();
+    EXPECT_FALSE(Key(0)->IsRangeSelected());
+    EXPECT_TRUE(Key(2)->IsRangeSelected());
+    EXPECT_TRUE(m_window->Notes(kMsgTypeSelectEnd, "picture").empty());
+}
+
 }  // namespace
 }  // namespace warden

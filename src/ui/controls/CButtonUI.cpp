@@ -52,6 +52,13 @@ void CButtonUI::DoEvent(TEventUI& event) {
         case UIEVENT_KILLFOCUS:
             CLabelUI::DoEvent(event);
             return;
+        case UIEVENT_CAPTURELOST:
+            // A press that can no longer be released here never clicks.
+            if (m_uButtonState & (UISTATE_PUSHED | UISTATE_CAPTURED)) {
+                m_uButtonState &= ~(UISTATE_PUSHED | UISTATE_CAPTURED);
+                Invalidate();
+            }
+            return;
         case UIEVENT_KEYDOWN:
             if (IsKeyboardEnabled() && IsEnabled() &&
                 (event.chKey == VK_SPACE || event.chKey == VK_RETURN)) {

@@ -31,6 +31,7 @@ public:
     void SetPushedImage(std::string_view image);
     void SetDisabledImage(std::string_view image);
 
+    bool IsTabStop() const override { return true; }
     void DoEvent(TEventUI& event) override;
     void SetAttribute(std::string_view name, std::string_view value) override;
     void PaintText(Painter& painter) override;

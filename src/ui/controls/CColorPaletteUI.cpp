@@ -10,6 +10,9 @@ namespace warden {
 namespace {
 
 constexpr int kCell = 6;  // size of one painted swatch
+// One key press: 1/72 of the hue circle, 1/20 of saturation or brightness.
+constexpr double kHueStep = 5.0;
+constexpr double kLevelStep = 0.05;
 
 Color HsvToColor(double h, double s, double v) {
     h = std::fmod(std::max(0.0, h), 360.0) / 60.0;
@@ -110,10 +113,72 @@ void CColorPaletteUI::TrackPoint(Point pt) {
     Invalidate();
 }
 
+bool CColorPaletteUI::StepForKey(uint32_t key, bool apply) {
+    double hue = m_hue, saturation = m_saturation, brightness = m_brightness;
+    switch (key) {
+        case VK_LEFT:
+            hue = std::max(0.0, hue - kHueStep);
+            break;
+        case VK_RIGHT:
+            hue = std::min(360.0, hue + kHueStep);
+            break;
+        case VK_UP:
+            saturation = std::min(1.0, saturation + kLevelStep);
+            break;
+        case VK_DOWN:
+            saturation = std::max(0.0, saturation - kLevelStep);
+            break;
+        case VK_PRIOR:
+            brightness = std::min(1.0, brightness + kLevelStep);
+            break;
+        case VK_NEXT:
+            brightness = std::max(0.0, brightness - kLevelStep);
+            break;
+        default:
+            return false;
+    }
+    if (!apply) return true;
+    if (hue != m_hue || saturation != m_saturation || brightness != m_brightness) {
+        m_hue = hue;
+        m_saturation = saturation;
+        m_brightness = brightness;
+        m_keyChanged = true;
+        Invalidate();
+    }
+    return true;
+}
+
+void CColorPaletteUI::CommitKeyChange() {
+    if (!m_keyChanged) return;
+    m_keyChanged = false;
+    if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_COLORCHANGED);
+}
+
 void CColorPaletteUI::DoEvent(TEventUI& event) {
     switch (event.Type) {
+        case UIEVENT_KEYDOWN:
+            if (IsEnabled() && IsKeyboardEnabled() && StepForKey(event.chKey, true)) return;
+            break;
+        case UIEVENT_KEYUP:
+            if (!StepForKey(event.chKey, false)) break;
+            CommitKeyChange();
+            return;
+        case UIEVENT_KILLFOCUS:
+            CommitKeyChange();
+            break;
+        case UIEVENT_CAPTURELOST:
+            CommitKeyChange();
+            if (m_drag != Drag::None) {
+                m_drag = Drag::None;
+                m_hue = m_atPress.hue;
+                m_saturation = m_atPress.saturation;
+                m_brightness = m_atPress.brightness;
+                Invalidate();
+            }
+            return;
         case UIEVENT_BUTTONDOWN:
             if (!IsEnabled()) return;
+            m_atPress = {m_hue, m_saturation, m_brightness};
             if (PalletRect().Contains(event.ptMouse))
                 m_drag = Drag::Pallet;
             else if (BarRect().Contains(event.ptMouse))
@@ -130,8 +195,9 @@ void CColorPaletteUI::DoEvent(TEventUI& event) {
             if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_COLORCHANGED);
             return;
         default:
-            CControlUI::DoEvent(event);
+            break;
     }
+    CControlUI::DoEvent(event);
 }
 
 void CColorPaletteUI::SetAttribute(std::string_view name, std::string_view value) {

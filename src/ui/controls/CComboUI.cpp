@@ -129,6 +129,7 @@ void CComboUI::DoEvent(TEventUI& event) {
             }
             return;
         case UIEVENT_BUTTONUP:
+        case UIEVENT_CAPTURELOST:  // the drop-down took the input
             m_uButtonState &= ~(UISTATE_PUSHED | UISTATE_CAPTURED);
             Invalidate();
             return;

@@ -44,6 +44,7 @@ public:
     // The rows are laid out and hit in the drop-down, never in place.
     void SetPos(const Rect& rc, bool needInvalidate = true) override;
     CControlUI* FindControlAt(Point pt) override;
+    bool IsTabStop() const override { return true; }
     void DoEvent(TEventUI& event) override;
     void SetAttribute(std::string_view name, std::string_view value) override;
     void DoPaint(Painter& painter, const Rect& rcPaint) override;

@@ -59,6 +59,9 @@ public:
     bool IsMouseEnabled() const { return m_bMouseEnabled; }
     virtual void SetMouseEnabled(bool enabled = true) { m_bMouseEnabled = enabled; }
     bool IsKeyboardEnabled() const { return m_bKeyboardEnabled; }
+    // True for controls that Tab stops at (buttons, options, combos,
+    // sliders, edits, lists, the palette); "keyboard=false" takes one out.
+    virtual bool IsTabStop() const { return false; }
     bool IsFocused() const { return m_bFocused; }
     // Asks the paint manager to give this control the focus.
     void SetFocus();

@@ -29,6 +29,7 @@ public:
     void SetRange(int minValue, int maxValue);
 
     void SetEnabled(bool enabled = true) override;
+    bool IsTabStop() const override { return true; }
     void DoEvent(TEventUI& event) override;
     void SetAttribute(std::string_view name, std::string_view value) override;
     void PaintStatusImage(Painter& painter) override;

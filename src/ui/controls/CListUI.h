@@ -59,6 +59,7 @@ public:
 
     // The header shows only when it has columns and "header" is not "hidden".
     void SetPos(const Rect& rc, bool needInvalidate = true) override;
+    bool IsTabStop() const override { return true; }
     void DoEvent(TEventUI& event) override;
     void SetAttribute(std::string_view name, std::string_view value) override;
 

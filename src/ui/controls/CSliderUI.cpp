@@ -62,13 +62,67 @@ int CSliderUI::ValueAt(Point pt) const {
     return std::clamp(value, m_nMin, m_nMax);
 }
 
+std::optional<int> CSliderUI::ValueForKey(uint32_t key) const {
+    const int page = std::max(m_nStep, (m_nMax - m_nMin) / 10);
+    switch (key) {
+        case VK_LEFT:
+        case VK_DOWN:
+            return std::clamp(m_nValue - m_nStep, m_nMin, m_nMax);
+        case VK_RIGHT:
+        case VK_UP:
+            return std::clamp(m_nValue + m_nStep, m_nMin, m_nMax);
+        case VK_NEXT:
+            return std::clamp(m_nValue - page, m_nMin, m_nMax);
+        case VK_PRIOR:
+            return std::clamp(m_nValue + page, m_nMin, m_nMax);
+        case VK_HOME:
+            return m_nMin;
+        case VK_END:
+            return m_nMax;
+        default:
+            return std::nullopt;
+    }
+}
+
+void CSliderUI::CommitKeyChange() {
+    if (!m_keyChanged) return;
+    m_keyChanged = false;
+    if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_VALUECHANGED);
+}
+
 void CSliderUI::DoEvent(TEventUI& event) {
     if (ForwardMouseIfDisabled(event)) return;
     switch (event.Type) {
+        case UIEVENT_KEYDOWN: {
+            const auto next = ValueForKey(event.chKey);
+            if (!next || !IsEnabled() || !IsKeyboardEnabled()) break;
+            if (*next != m_nValue) {
+                SetValue(*next);
+                m_keyChanged = true;
+                if (m_pManager) m_pManager->SendNotify(this, DUI_MSGTYPE_MOVEVALUECHANGED);
+            }
+            return;
+        }
+        case UIEVENT_KEYUP:
+            if (!ValueForKey(event.chKey)) break;
+            CommitKeyChange();
+            return;
+        case UIEVENT_KILLFOCUS:
+            CommitKeyChange();
+            break;
+        case UIEVENT_CAPTURELOST:
+            CommitKeyChange();
+            if (m_uButtonState & UISTATE_CAPTURED) {
+                m_uButtonState &= ~UISTATE_CAPTURED;
+                SetValue(m_valueAtPress);
+                Invalidate();
+            }
+            return;
         case UIEVENT_BUTTONDOWN:
         case UIEVENT_DBLCLICK:
             if (!IsEnabled()) return;
             m_uButtonState |= UISTATE_CAPTURED;
+            m_valueAtPress = m_nValue;
             if (!GetThumbRect().Contains(event.ptMouse)) {
                 int old = m_nValue;
                 SetValue(ValueAt(event.ptMouse));
@@ -111,8 +165,9 @@ void CSliderUI::DoEvent(TEventUI& event) {
             Invalidate();
             return;
         default:
-            CProgressUI::DoEvent(event);
+            break;
     }
+    CProgressUI::DoEvent(event);
 }
 
 void CSliderUI::SetAttribute(std::string_view name, std::string_view value) {

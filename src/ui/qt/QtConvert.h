@@ -5,9 +5,12 @@
 #include <QFont>
 #include <QRect>
 #include <QString>
+#include <array>
 #include <string_view>
+#include <utility>
 
 #include "ui/Geometry.h"
+#include "ui/Host.h"
 #include "ui/Painter.h"
 
 namespace warden {
@@ -38,6 +41,30 @@ inline QFont ToQFont(const FontInfo& info) {
     font.setItalic(info.italic);
     font.setHintingPreference(QFont::PreferVerticalHinting);
     return font;
+}
+
+// A library cursor id to Qt's shape; an unknown id is the arrow. Windows
+// draws its obsolete icon cursor as the arrow too.
+inline Qt::CursorShape ToQtCursor(int cursorId) {
+    constexpr std::array<std::pair<int, Qt::CursorShape>, 13> kShapes{{
+        {kCursorIBeam, Qt::IBeamCursor},
+        {kCursorWait, Qt::WaitCursor},
+        {kCursorCross, Qt::CrossCursor},
+        {kCursorUpArrow, Qt::UpArrowCursor},
+        {kCursorSize, Qt::SizeAllCursor},
+        {kCursorIcon, Qt::ArrowCursor},
+        {kCursorSizeNwse, Qt::SizeFDiagCursor},
+        {kCursorSizeNesw, Qt::SizeBDiagCursor},
+        {kCursorSizeWe, Qt::SizeHorCursor},
+        {kCursorSizeNs, Qt::SizeVerCursor},
+        {kCursorSizeAll, Qt::SizeAllCursor},
+        {kCursorNo, Qt::ForbiddenCursor},
+        {kCursorHand, Qt::PointingHandCursor},
+    }};
+    for (const auto& [id, shape] : kShapes) {
+        if (id == cursorId) return shape;
+    }
+    return Qt::ArrowCursor;
 }
 
 }  // namespace warden

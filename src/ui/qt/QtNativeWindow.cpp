@@ -177,17 +177,7 @@ QRegion QtNativeWindow::Coalesced(const QRegion& dirty) {
 }
 
 void QtNativeWindow::SetCursor(int cursorId) {
-    switch (cursorId) {
-        case kCursorHand:
-            setCursor(Qt::PointingHandCursor);
-            break;
-        case kCursorIBeam:
-            setCursor(Qt::IBeamCursor);
-            break;
-        default:
-            setCursor(Qt::ArrowCursor);
-            break;
-    }
+    setCursor(ToQtCursor(cursorId));
 }
 
 bool QtNativeWindow::SetIcon(const std::string& path) {
@@ -337,6 +327,9 @@ void QtNativeWindow::wheelEvent(QWheelEvent* event) {
 
 bool QtNativeWindow::SendKey(QKeyEvent* event, bool down) {
     const uint32_t vk = VirtualKeyFromQt(event->key());
+    // A held key repeats its key-down only, as on Windows: controls that
+    // commit on key-up (a slider's device write) commit once per release.
+    if (!down && event->isAutoRepeat()) return vk != 0;
     const bool alt = event->modifiers() & Qt::AltModifier;
     // A key Qt has no code for (AltGr on many layouts) still has its place
     // on the keyboard, which is what key capture needs.
@@ -358,6 +351,11 @@ bool QtNativeWindow::SendKey(QKeyEvent* event, bool down) {
 
 void QtNativeWindow::keyPressEvent(QKeyEvent* event) {
     if (!SendKey(event, true)) QWidget::keyPressEvent(event);
+}
+
+bool QtNativeWindow::focusNextPrevChild(bool) {
+    // Tab and Shift+Tab walk the library's controls, not Qt's widgets.
+    return false;
 }
 
 void QtNativeWindow::keyReleaseEvent(QKeyEvent* event) {

@@ -164,6 +164,56 @@ TEST_F(QtHostTest, KeysArriveWithTheirScanCodeInLParam) {
     }
 }
 
+TEST_F(QtHostTest, EveryNamedCursorHasItsShape) {
+    struct Case {
+        const char* name;
+        Qt::CursorShape shape;
+    };
+    const Case cases[] = {
+        {"arrow", Qt::ArrowCursor},        {"ibeam", Qt::IBeamCursor},
+        {"wait", Qt::WaitCursor},          {"cross", Qt::CrossCursor},
+        {"uparrow", Qt::UpArrowCursor},    {"size", Qt::SizeAllCursor},
+        {"icon", Qt::ArrowCursor},         {"sizenwse", Qt::SizeFDiagCursor},
+        {"sizenesw", Qt::SizeBDiagCursor}, {"sizewe", Qt::SizeHorCursor},
+        {"sizens", Qt::SizeVerCursor},     {"sizeall", Qt::SizeAllCursor},
+        {"no", Qt::ForbiddenCursor},       {"hand", Qt::PointingHandCursor},
+    };
+    RecordingClient client;
+    auto window = MakeWindow(client);
+    for (const Case& c : cases) {
+        const int id = CursorFromName(c.name);
+        ASSERT_NE(id, 0) << c.name;
+        window->SetCursor(id);
+        EXPECT_EQ(window->cursor().shape(), c.shape) << c.name;
+    }
+    EXPECT_EQ(CursorFromName("SizeWE"), kCursorSizeWe);
+    EXPECT_EQ(CursorFromName("pointer"), 0);
+}
+
+TEST_F(QtHostTest, AHeldKeyRepeatsItsKeyDownOnlyAndTabReachesTheLibrary) {
+    RecordingClient client;
+    auto window = MakeWindow(client);
+    for (bool autoRepeat : {false, true, true}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, {}, autoRepeat);
+        QApplication::sendEvent(window.get(), &press);
+        if (!autoRepeat) continue;
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier, {}, true);
+        QApplication::sendEvent(window.get(), &release);
+    }
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &release);
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+    QApplication::sendEvent(window.get(), &tab);
+
+    std::vector<uint32_t> keys;
+    for (const Message& m : client.messages)
+        if (m.message == WM_KEYDOWN || m.message == WM_KEYUP)
+            keys.push_back(m.message == WM_KEYDOWN ? static_cast<uint32_t>(m.wParam)
+                                                   : 0x10000u | static_cast<uint32_t>(m.wParam));
+    EXPECT_EQ(keys,
+              (std::vector<uint32_t>{VK_RIGHT, VK_RIGHT, VK_RIGHT, 0x10000u | VK_RIGHT, VK_TAB}));
+}
+
 // A preview invalidating far faster than the display changes gets one
 // frame, and that frame paints only what was invalidated.
 TEST_F(QtHostTest, InvalidationsBetweenFramesPaintOnceAndOnlyTheirRectangles) {
