@@ -71,6 +71,7 @@ TEST_F(KeyCaptureTest, RightAltSelectsModifierBox3AndAWithBox1StoresCtrlA) {
     EXPECT_EQ(panel->GetModifier(), 1);
     EXPECT_EQ(panel->GetCurrentCode(), (KeyCode{0x20, 0x01, 0x04}));
     EXPECT_EQ(StoredCode(), 0x200104u) << "applied as \"Apply\" does";
+    EXPECT_FALSE(m_window->PanelsEnabled()) << "an edit to store or cancel";
     EXPECT_FALSE(edit->GetText().empty());
 }
 
@@ -80,6 +81,7 @@ TEST_F(KeyCaptureTest, RepeatsUnknownKeysAndKeysWithoutTheFocusChangeNothing) {
     Press('A', 0x1E, false);  // the edit does not have the focus
     EXPECT_EQ(panel->GetCurrentCode(), before);
     EXPECT_EQ(StoredCode(), stored);
+    EXPECT_TRUE(m_window->PanelsEnabled());
 
     edit->SetFocus();
     Press('A', 0x1E, false);
