@@ -85,10 +85,10 @@ void CMainWnd::WatchFileWrites(bool watch) {
         return;
     }
     // By handle: a post to a window that is gone is dropped.
-    FileWrites().SetFailureReporter([target = WindowMessageTarget(GetHWND())](
-                                        const std::filesystem::path&) mutable {
-        target.Post(mainwnd::kMsgFileWriteFailed, 0, 0);
-    });
+    FileWrites().SetFailureReporter(
+        [target = WindowMessageTarget(GetHWND())](const std::filesystem::path&) mutable {
+            target.Post(mainwnd::kMsgFileWriteFailed, 0, 0);
+        });
 }
 
 void CMainWnd::OnFileWriteFailed() {
