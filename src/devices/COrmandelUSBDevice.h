@@ -33,6 +33,7 @@
 #include "platform/CriticalSection.h"
 #include "platform/MessageTarget.h"
 #include "platform/WorkerThread.h"
+#include "profiles/KeyCodeTables.h"
 #include "profiles/ProfileRecords.h"
 #include "transport/CCommandChannel.h"
 #include "transport/DeviceCatalogue.h"
@@ -351,6 +352,10 @@ protected:
     // The kind's profile data, which Save, GetProfileFile, SetLightInfo and
     // TakeProfilePath work on; bound once by the kind's constructor.
     void BindProfileData(CBasicProfiledata& profile) { m_profileData = &profile; }
+    // The key panel's store for the kinds: `code` becomes key `key`'s
+    // assignment in `keys` and in the bound profile data (saved with the
+    // next Save). False for a key outside `keys`; the kind then relabels.
+    bool StoreKeyCode(std::vector<KeyAssignmentRecord>& keys, int key, KeyCode code);
     // The selected profile's file becomes the profile data's path. False
     // when its name is refused (it could name a file outside the user
     // folder, or there is no user folder): the path is left as it was and,

@@ -9,6 +9,7 @@
 #include "devices/IProfilePanel.h"
 #include "devices/PictureBinding.h"
 #include "platform/Text.h"
+#include "profiles/BasicProfiledata.h"
 #include "ui/controls/CTabLayoutUI.h"
 
 namespace warden {
@@ -154,6 +155,17 @@ void COrmandelUSBDevice::ShowKeyInPanel(int key, const std::vector<KeyAssignment
     const KeyAssignmentRecord& entry = list[static_cast<size_t>(key)];
     m_keyPanel->ShowAssignment(key, {entry.kind, entry.high, entry.low},
                                {entry.defaultKind, entry.defaultHigh, entry.defaultLow});
+}
+
+bool COrmandelUSBDevice::StoreKeyCode(std::vector<KeyAssignmentRecord>& keys, int key,
+                                      KeyCode code) {
+    if (key < 0 || static_cast<size_t>(key) >= keys.size()) return false;
+    KeyAssignmentRecord& entry = keys[static_cast<size_t>(key)];
+    entry.kind = code.kind;
+    entry.high = code.byte2;
+    entry.low = code.byte3;
+    if (m_profileData != nullptr) m_profileData->SetKeyList(keys);
+    return true;
 }
 
 bool COrmandelUSBDevice::TakeSelectedProfile() {

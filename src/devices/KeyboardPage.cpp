@@ -177,12 +177,7 @@ void COrmandelKeyboardDevice::SetKeyList(const std::vector<KeyAssignmentRecord>&
 }
 
 int COrmandelKeyboardDevice::StoreKeyAssignment(int key, KeyCode code) {
-    if (key < 0 || static_cast<size_t>(key) >= m_assignments.size()) return 0;
-    KeyAssignmentRecord& entry = m_assignments[static_cast<size_t>(key)];
-    entry.kind = code.kind;
-    entry.high = code.byte2;
-    entry.low = code.byte3;
-    m_profile.SetKeyList(m_assignments);
+    if (!StoreKeyCode(m_assignments, key, code)) return 0;
     RefreshKeyLabels();
     return 1;
 }

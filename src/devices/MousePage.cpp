@@ -307,12 +307,7 @@ void COrmandelMouseDevice::SelectKey(int key) {
 }
 
 int COrmandelMouseDevice::StoreKeyAssignment(int key, KeyCode code) {
-    if (key < 0 || static_cast<size_t>(key) >= m_keyList.size()) return 0;
-    KeyAssignmentRecord& entry = m_keyList[static_cast<size_t>(key)];
-    entry.kind = code.kind;
-    entry.high = code.byte2;
-    entry.low = code.byte3;
-    m_profile.SetKeyList(m_keyList);
+    if (!StoreKeyCode(m_keyList, key, code)) return 0;
     RefreshKeyFunctionList();
     return 1;
 }

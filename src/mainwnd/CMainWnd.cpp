@@ -11,6 +11,7 @@
 #include "panels/CDeviceOptionUI.h"
 #include "platform/Folders.h"
 #include "platform/JsonFile.h"
+#include "platform/QueuedFileWriter.h"
 #include "platform/RegisteredMessages.h"
 #include "platform/SettingsStore.h"
 #include "platform/Text.h"
@@ -113,6 +114,7 @@ void CMainWnd::InitWindow() {
     }
     g_mainWindow = GetHWND();
     m_selfTarget = std::make_unique<WindowMessageTarget>(GetHWND());
+    WatchFileWrites(true);
     const std::string icon = CPaintManagerUI::ResolvePath(kAppIcon);
     SetIcon(icon);
     m_trayIcon.CreateTrayIcon(GetHWND(), icon, folders::kProductName, kMsgTray);
@@ -417,6 +419,9 @@ LResult CMainWnd::HandleCustomMessage(uint32_t message, WParam wParam, LParam lP
         Trace("退出测试");
         StopWorkers();
         CloseAllDevices();
+        // The profiles saved last reach the disk before the program ends.
+        WatchFileWrites(false);
+        FileWrites().Flush(kFileFlushBoundMs);
         // The controls die in tree order next: whichever of an entry and its
         // device goes first, the other must no longer point at it.
         for (CDeviceOptionUI* entry : Entries()) entry->SetDevice(nullptr);
@@ -472,6 +477,18 @@ LResult CMainWnd::HandleCustomMessage(uint32_t message, WParam wParam, LParam lP
             return 0;
         case kMsgLanguageChanged:
             OnLanguageChanged(static_cast<size_t>(wParam));
+            return 0;
+        case kMsgKeyCaptureHook:
+            OnKeyCaptureHook(wParam);
+            return 0;
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP:
+            handled = CaptureWindowKey(message, wParam, lParam);
+            return 0;
+        case kMsgFileWriteFailed:
+            OnFileWriteFailed();
             return 0;
         case kMsgOpenSettings:
             m_router->TraceMissingOnce("settings window");

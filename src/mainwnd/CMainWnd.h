@@ -9,7 +9,8 @@
 // tray, scaling), MainWndThreads.cpp (worker slots), MainWndPages.cpp
 // (pages, arrivals and removals, the device list), MainWndSyncLighting.cpp
 // (synchronised lighting), MainWndRouting.cpp (notifications),
-// MainWndLongWrites.cpp (the devices' long writes).
+// MainWndLongWrites.cpp (the devices' long writes), MainWndKeyCapture.cpp
+// (the key panel's key capture).
 
 #include <array>
 #include <atomic>
@@ -169,6 +170,20 @@ private:
     // device's page, a failure leaves them as they were.
     void OnLongWrite(WParam serial, const LongWriteEvent& event);
     void ShowProgress(bool shown);
+    // The file writer's failures reach the window as kMsgFileWriteFailed
+    // (watch), or nowhere (before the window goes).
+    void WatchFileWrites(bool watch);
+    // kMsgFileWriteFailed: "profile_write_failed_text" in a box.
+    void OnFileWriteFailed();
+
+    // --- Key capture (MainWndKeyCapture.cpp) -----------------------------------
+    // 1054: wParam 1 while the key panel's keyboard-key edit has the focus,
+    // 0 when it lost it.
+    void OnKeyCaptureHook(WParam on);
+    // A key message of the window while capture is on: sent on as the
+    // single-key hook message (repeated presses dropped). False, nothing
+    // done, while capture is off.
+    bool CaptureWindowKey(uint32_t message, WParam virtualKey, LParam lParam);
 
     // --- Worker slots (MainWndThreads.cpp) ------------------------------------
     void StartWorkers();
@@ -233,6 +248,8 @@ private:
     int m_screenWidth = 0;
     int m_screenHeight = 0;
     int m_longWritesRunning = 0;
+    bool m_fileFailureShown = false;
+    bool m_windowKeyCapture = false;
 };
 
 }  // namespace warden

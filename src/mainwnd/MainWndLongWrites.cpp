@@ -1,14 +1,19 @@
 // The devices' long writes as the window shows them: the progress overlay
-// while any runs, and the outcome of those the user asked for.
+// while any runs, and the outcome of those the user asked for; the queued
+// writes of the profile files, flushed at unplug and exit, their failures
+// shown.
 
 #include <array>
 
 #include "devices/COrmandelUSBDevice.h"
 #include "mainwnd/CMainWnd.h"
+#include "mainwnd/MainWndMessages.h"
 #include "panels/CDeviceOptionUI.h"
+#include "platform/QueuedFileWriter.h"
 #include "platform/Text.h"
 #include "platform/Trace.h"
 #include "ui/CResourceManager.h"
+#include "ui/WindowMessageTarget.h"
 #include "ui/controls/CControlUI.h"
 #include "widgets/CMsgWnd.h"
 
@@ -19,6 +24,7 @@ namespace {
 constexpr std::string_view kProgressOverlay = "setting_progress";
 constexpr std::string_view kWriteFailedKey = "message_text_7";
 constexpr std::string_view kMacrosTooBigKey = "message_text_16";
+constexpr std::string_view kFileWriteFailedKey = "profile_write_failed_text";
 // The key panel's buttons that stay enabled while edits are not on the device.
 constexpr std::array<std::string_view, 3> kKeyPanelButtons{"key_butt_keysave", "key_butt_keycancel",
                                                            "key_butt_prosave"};
@@ -71,6 +77,27 @@ void CMainWnd::OnLongWrite(WParam serial, const LongWriteEvent& event) {
     }
     CMsgWnd::MessageBox(GetHWND(), "", kWriteFailedKey, GetScale(), true,
                         CMsgWnd::Buttons::ConfirmOnly);
+}
+
+void CMainWnd::WatchFileWrites(bool watch) {
+    if (!watch) {
+        FileWrites().SetFailureReporter(nullptr);
+        return;
+    }
+    // By handle: a post to a window that is gone is dropped.
+    FileWrites().SetFailureReporter(
+        [target = WindowMessageTarget(GetHWND())](const std::filesystem::path&) mutable {
+            target.Post(mainwnd::kMsgFileWriteFailed, 0, 0);
+        });
+}
+
+void CMainWnd::OnFileWriteFailed() {
+    // One box at a time: failures that come while it is open are the same news.
+    if (m_fileFailureShown) return;
+    m_fileFailureShown = true;
+    CMsgWnd::MessageBox(GetHWND(), "", kFileWriteFailedKey, GetScale(), true,
+                        CMsgWnd::Buttons::ConfirmOnly);
+    m_fileFailureShown = false;
 }
 
 }  // namespace warden

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "panels/IRoutedPanel.h"
+#include "platform/hook/HookMessages.h"
 
 namespace warden::mainwnd {
 
@@ -21,6 +22,10 @@ inline constexpr uint32_t kMsgDpiTrace = 1224;
 inline constexpr uint32_t kMsgShowProgress = 3072;
 inline constexpr uint32_t kMsgOpenSettings = 3093;
 inline constexpr uint32_t kMsgClearUpdateMark = 3094;
+// A queued write of a user file failed (posted by the file writer's thread).
+inline constexpr uint32_t kMsgFileWriteFailed = 3342;
+// How long an unplug or the exit waits for queued file writes.
+inline constexpr uint32_t kFileFlushBoundMs = 1000;
 
 // WM_POWERBROADCAST events (wParam).
 inline constexpr uintptr_t kPowerSuspend = 4;
@@ -55,16 +60,16 @@ struct HookMessageRow {
     HookMessage message;
 };
 inline constexpr std::array<HookMessageRow, 9> kHookMessages{{
-    {"WM_HOOK_KEY_SINGLEKEY_MSG", HookMessage::SingleKey},
-    {"WM_HOOK_KEY_KBMACRO_MSG", HookMessage::KeyboardMacro},
-    {"WM_HOOK_KEY_KBMACROPREVIOUS_MSG", HookMessage::KeyboardMacroPrevious},
-    {"WM_HOOK_KEY_KBMACROLATER_MSG", HookMessage::KeyboardMacroLater},
-    {"WM_HOOK_KEY_KBMACROSINGLE_MSG", HookMessage::KeyboardMacroSingle},
-    {"WM_HOOK_KEY_MSMACRO_MSG", HookMessage::MouseMacro},
-    {"WM_HOOK_KEY_MSMACROPREVIOUS_MSG", HookMessage::MouseMacroPrevious},
-    {"WM_HOOK_KEY_MSMACROLATER_MSG", HookMessage::MouseMacroLater},
-    {"WM_HOOK_KEY_MSMACROSINGLE_MSG", HookMessage::MouseMacroSingle},
+    {hook::kSingleKeyMessage, HookMessage::SingleKey},
+    {hook::kKeyboardMacroMessage, HookMessage::KeyboardMacro},
+    {hook::kKeyboardMacroPreviousMessage, HookMessage::KeyboardMacroPrevious},
+    {hook::kKeyboardMacroLaterMessage, HookMessage::KeyboardMacroLater},
+    {hook::kKeyboardMacroSingleMessage, HookMessage::KeyboardMacroSingle},
+    {hook::kMouseMacroMessage, HookMessage::MouseMacro},
+    {hook::kMouseMacroPreviousMessage, HookMessage::MouseMacroPrevious},
+    {hook::kMouseMacroLaterMessage, HookMessage::MouseMacroLater},
+    {hook::kMouseMacroSingleMessage, HookMessage::MouseMacroSingle},
 }};
-inline constexpr std::string_view kHookHitKeyMessage = "WM_HOOK_KEY_HITKEY_MSG";
+inline constexpr std::string_view kHookHitKeyMessage = hook::kHitKeyMessage;
 
 }  // namespace warden::mainwnd

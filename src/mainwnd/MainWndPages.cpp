@@ -7,7 +7,9 @@
 #include "devices/COrmandelUSBDevice.h"
 #include "devices/IPowerPanel.h"
 #include "mainwnd/CMainWnd.h"
+#include "mainwnd/MainWndMessages.h"
 #include "panels/CDeviceOptionUI.h"
+#include "platform/QueuedFileWriter.h"
 #include "platform/Trace.h"
 #include "transport/DeviceIdOverrides.h"
 #include "transport/DeviceKindTable.h"
@@ -234,6 +236,8 @@ void CMainWnd::OnDeviceRemoved(size_t index) {
     if (device == nullptr || !device->CommandChannel().IsOpen()) return;
     device->CommandChannel().SetSyncLightingMark(false);
     device->CloseCommand();
+    // What the device's page saved last is on disk before it may go away.
+    FileWrites().Flush(mainwnd::kFileFlushBoundMs);
     CDeviceOptionUI* entry = EntryOf(device);
     if (entry == nullptr) return;
     entry->StopDeviceTimers();

@@ -88,8 +88,12 @@ int CNotifyRouter::RunPanelAction(std::string_view panel, int action, int index,
 void CNotifyRouter::RouteHookMessage(HookMessage message, uintptr_t wParam, intptr_t lParam) {
     if (SelectedKind() != kKindKeyboard && SelectedKind() != kKindMouse) return;
     const bool capture = message == HookMessage::SingleKey;
-    if (IRoutedPanel* panel = FindPanel(capture ? kKeyActionsInterface : kMacroActionsInterface))
-        panel->OnHookMessage(message, wParam, lParam);
+    IRoutedPanel* panel = FindPanel(capture ? kKeyActionsInterface : kMacroActionsInterface);
+    if (panel == nullptr) return;
+    // A captured key is applied as "key_butt_keysave" is: the edit locks
+    // the device and profile until it is stored or cancelled.
+    if (panel->OnHookMessage(message, wParam, lParam) == 1 && capture)
+        m_window.EnableState(false, false);
 }
 
 void CNotifyRouter::TraceMissingOnce(std::string_view what) {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 
 #include "devices/COrmandelMouseDevice.h"
 #include "devices/COrmandelUSBDevice.h"
@@ -111,7 +110,7 @@ bool IsSoleLeftButton(COrmandelUSBDevice& device, int key) {
 
 void ClickKey(R& r, M&, int key) {
     COrmandelUSBDevice* device = r.Selected();
-    if (device == nullptr || !std::ifstream(device->ProfilePath()).good()) return;
+    if (device == nullptr || !FileReadable(device->ProfilePath())) return;
     if (device->GetPageTab() == 2) {
         if (IsSoleLeftButton(*device, key)) {
             CMsgWnd::MessageBox(r.Window().GetHWND(), "", "message_text_6", r.Window().GetScale(),
@@ -322,8 +321,10 @@ void TavixEdit(R& r, M& msg, int index) {
     SetValueOf(r.Control(Indexed("tavix_DPI_slider_", index)), value);
 }
 
-void KeyCaptureOff(R& r, M&, int) {
-    r.Window().SendMessage(mainwnd::kMsgKeyCaptureHook, 0, 0);
+// The key panel's keyboard-key edit captures keys while it has the focus.
+template <WParam kOn>
+void KeyCapture(R& r, M&, int) {
+    r.Window().SendMessage(mainwnd::kMsgKeyCaptureHook, kOn, 0);
 }
 
 void ProfileCombo(R& r, M& msg, int) {
@@ -421,6 +422,7 @@ constexpr std::string_view kClick = DUI_MSGTYPE_CLICK;
 constexpr std::string_view kSelect = DUI_MSGTYPE_SELECTCHANGED;
 constexpr std::string_view kValue = DUI_MSGTYPE_VALUECHANGED;
 constexpr std::string_view kMoving = "movevaluechanged";
+constexpr std::string_view kSetFocus = DUI_MSGTYPE_SETFOCUS;
 constexpr std::string_view kKillFocus = DUI_MSGTYPE_KILLFOCUS;
 constexpr std::string_view kItemSelect = DUI_MSGTYPE_ITEMSELECT;
 constexpr std::string_view kColour = "colorchanged";
@@ -533,13 +535,15 @@ constexpr auto kRouteTable = std::to_array<RouteRow>({
     // movevaluechanged
     Prefix(kMoving, "tavix_DPI_slider_", kLastStage, TavixSliderMoving),
     Prefix(kMoving, "DPI_slider_", kLastStage, DpiSliderMoving),
+    // setfocus
+    Full(kSetFocus, "keyset_keyboard_text_edit", KeyCapture<1>),
     // killfocus
     Prefix(kKillFocus, "tavix_DPI_edit_", kLastStage, TavixEdit),
     Prefix(kKillFocus, "DPI_edit_", kLastStage, DpiEdit),
     Full(kKillFocus, "deng_edit_R", ColourEdit),
     Full(kKillFocus, "deng_edit_G", ColourEdit),
     Full(kKillFocus, "deng_edit_B", ColourEdit),
-    Full(kKillFocus, "keyset_keyboard_text_edit", KeyCaptureOff),
+    Full(kKillFocus, "keyset_keyboard_text_edit", KeyCapture<0>),
     Full(kKillFocus, "bullet_x_eidt", ShootValue),
     Full(kKillFocus, "bullet_y_eidt", ShootValue),
     Full(kKillFocus, "bullet_delay_eidt", ShootValue),

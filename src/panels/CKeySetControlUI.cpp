@@ -4,6 +4,7 @@
 
 #include "macros/MacroKeyTable.h"
 #include "platform/Text.h"
+#include "platform/hook/HookMessages.h"
 #include "ui/CResourceManager.h"
 #include "ui/controls/CComboUI.h"
 #include "ui/controls/CListElementUI.h"
@@ -328,6 +329,16 @@ bool CKeySetControlUI::CaptureKey(uint8_t scanCode, bool extended) {
         edit->SetText("");
     }
     return true;
+}
+
+int CKeySetControlUI::OnHookMessage(HookMessage message, uintptr_t wParam, intptr_t lParam) {
+    const auto* record = reinterpret_cast<const hook::KeyboardRecord*>(lParam);
+    if (message != HookMessage::SingleKey || record == nullptr || !hook::IsKeyPress(wParam) ||
+        record->scanCode > 0xFF)
+        return 0;
+    const bool extended = (record->flags & hook::kRecordExtended) != 0;
+    if (!CaptureKey(static_cast<uint8_t>(record->scanCode), extended)) return 0;
+    return ApplyAssignment();
 }
 
 void CKeySetControlUI::SetButtonsEnabled(bool enabled) {

@@ -70,6 +70,10 @@ public:
     // the play-mode chooser. Writing to the device is the window's: the
     // panel refuses it (0).
     int OnPanelAction(PanelAction action, int index, std::string_view text) override;
+    // The single-key hook message (key capture): a pressed key of the
+    // macro key table is captured (CaptureKey) and applied as "Apply" does;
+    // releases and other keys change nothing (0).
+    int OnHookMessage(HookMessage message, uintptr_t wParam, intptr_t lParam) override;
 
 private:
     CControlUI* Part(std::string_view name) const;

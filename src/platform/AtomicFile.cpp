@@ -11,12 +11,13 @@
 #include <sstream>
 
 #include "platform/FileSteps.h"
+#include "platform/QueuedFileWriter.h"
 #include "platform/Trace.h"
 
 namespace warden {
 namespace fs = std::filesystem;
 
-bool WriteFileAtomic(const fs::path& target, const std::function<bool(std::FILE*)>& produce) {
+bool WriteFileAtomicNow(const fs::path& target, const std::function<bool(std::FILE*)>& produce) {
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::string hidden(".");
     hidden.append(target.filename().string()).append(".XXXXXX");
@@ -58,10 +59,20 @@ bool WriteFileAtomic(const fs::path& target, const std::function<bool(std::FILE*
     return true;
 }
 
-bool WriteFileAtomic(const fs::path& target, std::string_view data) {
-    return WriteFileAtomic(target, [data](std::FILE* file) {
+bool WriteFileAtomic(const fs::path& target, const std::function<bool(std::FILE*)>& produce) {
+    FileWrites().Settle(target);
+    return WriteFileAtomicNow(target, produce);
+}
+
+bool WriteFileAtomicNow(const fs::path& target, std::string_view data) {
+    return WriteFileAtomicNow(target, [data](std::FILE* file) {
         return std::fwrite(data.data(), 1, data.size(), file) == data.size();
     });
+}
+
+bool WriteFileAtomic(const fs::path& target, std::string_view data) {
+    FileWrites().Settle(target);
+    return WriteFileAtomicNow(target, data);
 }
 
 bool ReadWholeFile(const fs::path& path, std::string& out) {

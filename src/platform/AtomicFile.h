@@ -12,7 +12,8 @@
 
 namespace warden {
 
-// Writes `data` as the new content of `target`. Returns false (and traces why)
+// Writes `data` as the new content of `target`, after a write of it queued
+// on FileWrites() settled (see QueuedFileWriter::Settle). Returns false (and traces why)
 // when the write failed; the old content is then intact. A failed sync of
 // the folder after the rename is traced only: the new content is in place.
 bool WriteFileAtomic(const std::filesystem::path& target, std::string_view data);
@@ -21,6 +22,11 @@ bool WriteFileAtomic(const std::filesystem::path& target, std::string_view data)
 // producer that returns false aborts the replacement.
 bool WriteFileAtomic(const std::filesystem::path& target,
                      const std::function<bool(std::FILE*)>& produce);
+
+// The same without settling the queued writes: for the queue's own thread.
+bool WriteFileAtomicNow(const std::filesystem::path& target, std::string_view data);
+bool WriteFileAtomicNow(const std::filesystem::path& target,
+                        const std::function<bool(std::FILE*)>& produce);
 
 // Reads a whole file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::filesystem::path& path, std::string& out);

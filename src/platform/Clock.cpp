@@ -44,6 +44,14 @@ void ManualClock::Set(uint32_t now) {
     TellWatchers();
 }
 
+void ManualClock::MoveForwardTo(uint32_t now) {
+    uint32_t current = m_now.load();
+    // Tick counts wrap: "later" is a step of less than half the range.
+    while (static_cast<int32_t>(now - current) > 0 && !m_now.compare_exchange_weak(current, now)) {
+    }
+    TellWatchers();
+}
+
 bool ManualClock::AdvanceToNextDeadline() {
     std::lock_guard lock(m_mutex);
     if (m_watched.empty()) return false;

@@ -48,6 +48,9 @@ public:
     void Sleep(uint32_t ms) override { Advance(ms); }
     void Advance(uint32_t ms);
     void Set(uint32_t now);
+    // Moves the clock to `now` unless it already is there or later (another
+    // thread's waits moved it further): it never goes back.
+    void MoveForwardTo(uint32_t now);
     // Moves the clock to the nearest deadline of a wait measured on it (not
     // backwards) and wakes the waits. False, with the clock unmoved, when no
     // wait with a time-out is measured on it.

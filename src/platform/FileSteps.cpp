@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/QueuedFileWriter.h"
 #include "platform/Trace.h"
 
 namespace warden {
@@ -45,6 +46,8 @@ bool RenameFile(const fs::path& from, const fs::path& to) {
 }
 
 bool RemoveFile(const fs::path& path) {
+    // A queued write must not bring the file back.
+    FileWrites().Settle(path);
     if (PassFileStep(FileStep::Unlink, path) > 0) {
         Trace("removing %s failed: %s\n", path.c_str(), std::strerror(errno));
         return false;

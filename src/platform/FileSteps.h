@@ -40,8 +40,8 @@ private:
 // Renames `from` over `to` through the seam. False (errno set, traced) on
 // failure; nothing changed then.
 bool RenameFile(const std::filesystem::path& from, const std::filesystem::path& to);
-// Unlinks `path` through the seam. True when the file is gone afterwards,
-// including when it was not there.
+// Unlinks `path` through the seam, after a queued write of it settled. True when the file is gone
+// afterwards, including when it was not there.
 bool RemoveFile(const std::filesystem::path& path);
 // Makes the folder's entries (a rename, an unlink) durable. False on failure.
 bool SyncFolder(const std::filesystem::path& folder);

@@ -4,12 +4,15 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string_view>
 
 #include "platform/AtomicFile.h"
 #include "platform/FileSteps.h"
+#include "platform/QueuedFileWriter.h"
 #include "platform/Text.h"
 #include "platform/Trace.h"
 
@@ -224,7 +227,12 @@ private:
 
 }  // namespace
 
+bool FileReadable(const fs::path& path) {
+    return FileWrites().Pending(path).has_value() || std::ifstream(path).good();
+}
+
 std::string readjsonFile(const fs::path& path) {
+    if (std::optional<std::string> newest = FileWrites().Pending(path)) return std::move(*newest);
     std::error_code error;
     const uintmax_t size = fs::file_size(path, error);
     if (!error && size > kMaxJsonFileBytes) {
@@ -275,6 +283,12 @@ std::string StyledJsonText(const Json::Value& value) {
 bool StoreJsonFile(const fs::path& path, const Json::Value& value) {
     const std::string text = StyledJsonText(value);
     return !text.empty() && WriteFileAtomic(path, text);
+}
+
+std::string QueueJsonFile(const fs::path& path, const Json::Value& value) {
+    std::string text = StyledJsonText(value);
+    if (!text.empty()) FileWrites().Queue(path, text);
+    return text;
 }
 
 int WriteJsonFile(const fs::path& path, const Json::Value& value) {

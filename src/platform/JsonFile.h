@@ -12,7 +12,11 @@ namespace warden {
 
 // The whole content of the file as bytes; an empty string when the file
 // cannot be opened or read (or is implausibly large for a settings file).
+// A content queued for the file and not yet on disk is the file's content.
 std::string readjsonFile(const std::filesystem::path& path);
+
+// True when the file can be read, counting a content queued for it.
+bool FileReadable(const std::filesystem::path& path);
 
 // The parsed file (comments kept); a null value when the file is missing,
 // empty or does not parse.
@@ -34,6 +38,11 @@ int WriteJsonFile(const std::filesystem::path& path, const Json::Value& value);
 // As WriteJsonFile, for callers that need to know: true when the file now
 // holds `value`.
 bool StoreJsonFile(const std::filesystem::path& path, const Json::Value& value);
+
+// The styled text of `value` queued as the file's next content on
+// FileWrites(): the caller does not wait for the disk. Returns the text
+// queued; empty when the value gives none (nothing queued).
+std::string QueueJsonFile(const std::filesystem::path& path, const Json::Value& value);
 
 // A new profile UUID: the local time as "%d_%02d_%02d_%02d_%02d_%02d_%03d"
 // (year ... millisecond). Never the same name twice in one run: within one

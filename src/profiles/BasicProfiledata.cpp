@@ -56,10 +56,11 @@ bool CBasicProfiledata::StampOf(const fs::path& path, FileStamp& stamp) {
     return true;
 }
 
-void CBasicProfiledata::RememberFile(const fs::path& path, Json::Value root) {
+void CBasicProfiledata::RememberFile(const fs::path& path, Json::Value root, std::string text) {
     if (StampOf(path, m_cachedStamp)) {
         m_cachedPath = path;
         m_cachedRoot = std::move(root);
+        m_cachedText = std::move(text);
     } else {
         m_cachedPath.clear();
     }
@@ -68,17 +69,19 @@ void CBasicProfiledata::RememberFile(const fs::path& path, Json::Value root) {
 CBasicProfiledata::FileForUpdate CBasicProfiledata::ReadForUpdate(const fs::path& path) {
     FileForUpdate file;
     FileStamp stamp;
-    if (!m_cachedPath.empty() && path == m_cachedPath && StampOf(path, stamp) &&
-        stamp == m_cachedStamp) {
+    const bool cached = !m_cachedPath.empty() && path == m_cachedPath;
+    m_cachedPath.clear();
+    const bool unchanged = cached && StampOf(path, stamp) && stamp == m_cachedStamp;
+    const std::string text = unchanged ? std::string() : readjsonFile(path);
+    // A file that changed only because what we queued for it landed holds
+    // the same text: no parse either.
+    if (unchanged || (cached && !m_cachedText.empty() && text == m_cachedText)) {
         // Taken, not copied: the caller hands the root back once written.
-        m_cachedPath.clear();
         file.root = std::move(m_cachedRoot);
         file.asOnDisk = true;
         return file;
     }
-    m_cachedPath.clear();
     Json::Value& root = file.root;
-    const std::string text = readjsonFile(path);
     bool usable = text.empty() ? !FileHasContent(path) : ParseJsonText(text, root);
     usable = usable && (root.isNull() || root.isObject());
     if (usable) {
@@ -155,8 +158,12 @@ void CBasicProfiledata::WriteJson(const Json::Value& value, const fs::path& path
 }
 
 void CBasicProfiledata::WriteFile(Json::Value value, const fs::path& path) {
-    if (StoreJsonFile(path, value)) {
-        RememberFile(path, std::move(value));
+    // The durable write runs on the file writer's thread; until it lands the
+    // queued text is what every reader of the file sees. The stamp taken now
+    // is the old file's, so the cache serves the root until the file
+    // changes, and a changed file is read (queued or new) again.
+    if (std::string text = QueueJsonFile(path, value); !text.empty()) {
+        RememberFile(path, std::move(value), std::move(text));
     } else {
         if (path == m_cachedPath) m_cachedPath.clear();
         Trace("WriteJsonFile failed: %s\n", path.c_str());

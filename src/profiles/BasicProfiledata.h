@@ -2,7 +2,10 @@
 // The settings of one device's selected profile: the parsed device entry of
 // the profile file, the conversions between its JSON keys and the records the
 // device kinds use, and the read-modify-write of the file. Setters change
-// memory only; nothing reaches the file before Save. No operation throws.
+// memory only; nothing reaches the file before Save. Writes are queued on
+// the process's file writer (FileWrites()): the caller does not wait for the
+// disk, and every reader of the file sees the queued content at once. No
+// operation throws.
 // Called from one thread at a time.
 
 #include <json/json.h>
@@ -29,7 +32,8 @@ public:
     // Reads the file at `path`, sets its "Device"[device index] to `entry`
     // and writes it back, with the same safeguards as Save.
     virtual void SaveEntry(const Json::Value& entry, const std::filesystem::path& path);
-    // Writes `value` as the whole file (atomically; failures are traced).
+    // Writes `value` as the whole file (queued, atomic; failures are traced
+    // and reported by the writer).
     virtual void WriteJson(const Json::Value& value, const std::filesystem::path& path);
 
     // Paths. An empty path leaves the previous one in place.
@@ -104,8 +108,9 @@ private:
     };
     FileForUpdate ReadForUpdate(const std::filesystem::path& path);
     // Remembers `root` as the content of `path` as it is on disk now, so
-    // that the next read of an unchanged file needs no parse.
-    void RememberFile(const std::filesystem::path& path, Json::Value root);
+    // that the next read of an unchanged file needs no parse; with `text`
+    // (what was queued for the file) also once that text landed.
+    void RememberFile(const std::filesystem::path& path, Json::Value root, std::string text = {});
     // WriteJson for a root of our own, which the cache then keeps.
     void WriteFile(Json::Value value, const std::filesystem::path& path);
 
@@ -119,6 +124,7 @@ private:
     std::filesystem::path m_cachedPath;
     FileStamp m_cachedStamp;
     Json::Value m_cachedRoot;
+    std::string m_cachedText;
 
     std::filesystem::path m_profilePath;
     std::filesystem::path m_defaultPath;

@@ -94,4 +94,20 @@ inline constexpr int LParamY(LParam l) {
     return static_cast<int16_t>((l >> 16) & 0xFFFF);
 }
 
+// The lParam of a key message: the set-1 scan code in bits 16-23, the
+// extended flag in bit 24, bit 30 set for a repeat of a held key.
+inline constexpr LParam KeyLParam(uint8_t scanCode, bool extended, bool repeat) {
+    return static_cast<LParam>((uint32_t{scanCode} << 16) | (extended ? 1u << 24 : 0u) |
+                               (repeat ? 1u << 30 : 0u));
+}
+inline constexpr uint8_t KeyScanCode(LParam l) {
+    return static_cast<uint8_t>((l >> 16) & 0xFF);
+}
+inline constexpr bool KeyExtended(LParam l) {
+    return ((l >> 24) & 1) != 0;
+}
+inline constexpr bool KeyRepeated(LParam l) {
+    return ((l >> 30) & 1) != 0;
+}
+
 }  // namespace warden

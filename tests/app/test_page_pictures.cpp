@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QKeyEvent>
+#include <QWidget>
 #include <cstdlib>
 #include <string>
 
@@ -188,7 +190,8 @@ TEST_F(PagePictureTest, MouseKeyListLightZonesAndPadPage) {
 }
 
 // The key panel replaces the hint on both key tabs: a mouse key given the
-// media function "volume up", a keyboard key given Ctrl+A.
+// media function "volume up", a keyboard key given Ctrl+A by pressing A
+// while Ctrl's box is ticked.
 TEST_F(PagePictureTest, KeyPanelOnTheMouseAndKeyboardKeyTabs) {
     OpenOnPage(kKindMouse);
     Select("key_Op_tab");
@@ -206,8 +209,10 @@ TEST_F(PagePictureTest, KeyPanelOnTheMouseAndKeyboardKeyTabs) {
     Click("key_64");
     Choose("keyset_function_combo", 6);
     static_cast<COptionUI*>(OnPage("key_ComBox_check_1")->GetInterface("Option"))->Selected(true);
-    ASSERT_TRUE(KeyPanel()->CaptureKey(0x1E, false));
-    m_window->GetPaintManager().SendNotify(OnPage("key_butt_keysave"), DUI_MSGTYPE_CLICK);
+    // Captured from the window's own key events: A, X key code 38.
+    OnPage("keyset_keyboard_text_edit")->SetFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, 38, 0, 0, "a");
+    QApplication::sendEvent(dynamic_cast<QWidget*>(m_window->GetNative()), &press);
     Run(100);
     EXPECT_EQ(KeyPanel()->GetCurrentCode(), (KeyCode{0x20, 0x01, 0x04}));
     ASSERT_FALSE(Picture("issue21-keyboard-key-panel").isNull());

@@ -3,9 +3,11 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "macros/MacroKeyTable.h"
 #include "macros/MouseActionTable.h"
+#include "platform/hook/ScanCodes.h"
 
 namespace warden {
 namespace {
@@ -71,6 +73,24 @@ TEST(MacroKeyTable, LookupsByModifierAndUsageRespectTheirRowRanges) {
     EXPECT_EQ(FindMacroKeyByUsage(0x04), 8u);
     EXPECT_FALSE(FindMacroKeyByUsage(0x00).has_value());  // modifiers are not found by usage
     EXPECT_FALSE(FindMacroKeyByScanCode(0x1E, true).has_value());
+}
+
+// The hosts' key codes reach every key the capture and the recorder know,
+// each from one key code only.
+TEST(MacroKeyTable, EveryRowIsTheSet1KeyOfExactlyOneLinuxKeyCode) {
+    std::vector<int> codesOfRow(kMacroKeyCount, 0);
+    for (uint32_t native = 0; native < hook::kEvdevCodes + hook::kEvdevOffset + 8; ++native) {
+        const std::optional<hook::Set1Key> key = hook::Set1KeyOfNativeCode(native);
+        if (!key) continue;
+        // Media keys have set-1 codes too, but no row: capture ends on them.
+        if (const auto row = FindMacroKeyByScanCode(key->scanCode, key->extended))
+            ++codesOfRow[*row];
+    }
+    for (size_t row = 0; row < kMacroKeyCount; ++row)
+        EXPECT_EQ(codesOfRow[row], 1) << MacroKeyTable[row].nameId;
+    // Below the evdev range and past it: nothing.
+    EXPECT_FALSE(hook::Set1KeyOfNativeCode(hook::kEvdevOffset).has_value());
+    EXPECT_FALSE(hook::Set1KeyOfNativeCode(hook::kEvdevOffset + hook::kEvdevCodes).has_value());
 }
 
 TEST(MouseActionTable, MessagesAndXButtonsSelectTheirRows) {

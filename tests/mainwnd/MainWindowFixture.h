@@ -26,7 +26,9 @@
 #include "ui/CPaintManagerUI.h"
 #include "ui/CResourceManager.h"
 #include "ui/MessageQueue.h"
+#include "ui/testhost/RecordingPainter.h"
 #include "ui/testhost/TestHost.h"
+#include "widgets/CMsgWnd.h"
 
 namespace warden::test {
 
@@ -85,6 +87,7 @@ protected:
         m_window->GetPaintManager().UpdateLayout();  // "windowinit": pages, threads
     }
     void TearDown() override {
+        host.SetIdleHandler({});
         if (IsWindow(m_handle)) m_window->DestroyWindow();
         m_window.reset();
         m_devices.clear();
@@ -159,12 +162,29 @@ protected:
     }
     CControlUI* Find(const char* name) { return m_window->GetPaintManager().FindControl(name); }
 
+    // From now on every message box is answered as the user would, with
+    // its confirm button, and its text kept in `shown`.
+    void AnswerMessageBoxes() {
+        host.SetIdleHandler([this] {
+            for (TestHost::Window* native : host.Windows()) {
+                auto* box = dynamic_cast<CMsgWnd*>(&native->client);
+                if (box == nullptr) continue;
+                shown.push_back(box->GetPaintManager().FindControl("MessageText")->GetText());
+                RecordingPainter painter;
+                host.Paint(*box, painter);
+                const Rect& rc = box->GetPaintManager().FindControl("confirm_btn")->GetPos();
+                host.Click(*box, {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+            }
+        });
+    }
+
     TestHost host;
     std::shared_ptr<EmulatedHidBackend> m_backend = std::make_shared<EmulatedHidBackend>();
     ScopedHidBackend m_scopedBackend{m_backend};
     std::vector<std::unique_ptr<CVirtualDevice>> m_devices;
     std::unique_ptr<CMainWnd> m_window;
     WindowHandle m_handle = 0;
+    std::vector<std::string> shown;  // texts of the boxes answered
 };
 
 }  // namespace warden::test

@@ -8,9 +8,7 @@
 #include <chrono>
 #include <thread>
 
-#include "devices/COrmandelKeyboardDevice.h"
-#include "support/TempDir.h"
-#include "tests/mainwnd/MainWindowFixture.h"
+#include "tests/mainwnd/KeyboardWindowFixture.h"
 
 namespace warden::test {
 namespace {
@@ -60,18 +58,11 @@ private:
     std::thread m_thread;
 };
 
-class DeadDeviceTest : public MainWindowFixture {
+class DeadDeviceTest : public KeyboardWindowFixture {
 protected:
-    void RegisterKinds(CControlFactory& factory) override {
-        factory.RegistControl("COrmandelKeyboardDevice",
-                              [] { return new COrmandelKeyboardDevice; });
-    }
     void SetUp() override {
-        MainWindowFixture::SetUp();
-        virtualKeyboard = &Plug(EmulatedKind::Keyboard);
-        ASSERT_TRUE(EntryShown(kKindKeyboard));
-        keyboard = m_window->SelectedDevice();
-        ASSERT_NE(keyboard, nullptr);
+        KeyboardWindowFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(PlugKeyboard());
         // As a keyboard with a power panel: the window polls its status.
         keyboard->SetPowerPanelMode(1);
     }
@@ -82,8 +73,8 @@ protected:
     // The same with the keyboard silent; returns how long requests to it
     // were waited on.
     uint32_t RunSilent(uint32_t ms) {
-        Firmware().SetAnswering(false);
-        SilentDeviceClock silent(host.Clock(), Firmware(), Channel());
+        KeyboardFirmware().SetAnswering(false);
+        SilentDeviceClock silent(host.Clock(), KeyboardFirmware(), Channel());
         for (uint32_t t = 0; t < ms; t += 100) {
             // A request on another thread: its wait is the silent clock's to end.
             for (int spin = 0; spin < 100000 && silent.Awaiting(); ++spin) {
@@ -91,52 +82,47 @@ protected:
             }
             host.AdvanceTime(100);
         }
-        Firmware().SetAnswering(true);
+        KeyboardFirmware().SetAnswering(true);
         return silent.WaitedMs();
     }
-    CEmulatedFirmware& Firmware() { return virtualKeyboard->Firmware(); }
     CCommandChannel& Channel() { return keyboard->CommandChannel(); }
-
-    TempDir home;
-    ScopedEnv dataHome{"XDG_DATA_HOME", home.Path().string()};
-    CVirtualDevice* virtualKeyboard = nullptr;
-    COrmandelUSBDevice* keyboard = nullptr;
 };
 
 TEST_F(DeadDeviceTest, SilentFromTheStartItIsWaitedOnForOneRequestThenSkipped) {
-    const size_t before = Firmware().FrameCount();
+    const size_t before = KeyboardFirmware().FrameCount();
     // The connection, then 30 s of previews and power polls.
     const uint32_t waited = RunSilent(30500);
     EXPECT_GE(waited, kWiredTimeoutMs);
     EXPECT_LT(waited, 2 * kWiredTimeoutMs) << "one time-out, once";
-    EXPECT_EQ(Firmware().FrameCount() - before, 1u) << "one request went out, none after";
+    EXPECT_EQ(KeyboardFirmware().FrameCount() - before, 1u) << "one request went out, none after";
     EXPECT_TRUE(Channel().IsUnresponsive());
 
     // It answers again: connected anew, its profile goes back.
-    const size_t transactions = Firmware().ConfigTransactions();
+    const size_t transactions = KeyboardFirmware().ConfigTransactions();
     ASSERT_GT(virtualKeyboard->Notify(kNotification404Code), 0u);
-    ASSERT_TRUE(PumpUntil([&] { return Firmware().ConfigTransactions() > transactions; }));
+    ASSERT_TRUE(PumpUntil([&] { return KeyboardFirmware().ConfigTransactions() > transactions; }));
     EXPECT_FALSE(Channel().IsUnresponsive());
 }
 
 TEST_F(DeadDeviceTest, SilentAfterItsConnectionThePollsSkipIt) {
     Run(1000);  // connected: the preview runs and the power poll is armed
-    const size_t polls = Firmware().FrameCountOf(kCmdReadStatus);
+    const size_t polls = KeyboardFirmware().FrameCountOf(kCmdReadStatus);
     Run(5000);
-    ASSERT_EQ(Firmware().FrameCountOf(kCmdReadStatus), polls + 1) << "the poll runs every 5 s";
+    ASSERT_EQ(KeyboardFirmware().FrameCountOf(kCmdReadStatus), polls + 1)
+        << "the poll runs every 5 s";
 
-    const size_t before = Firmware().FrameCount();
+    const size_t before = KeyboardFirmware().FrameCount();
     // The request may be the lighting thread's, whose wait the window's own
     // time ends too; either way it is the only one that waits.
     RunSilent(30000);
-    EXPECT_EQ(Firmware().FrameCount() - before, 1u) << "one request went out, none after";
+    EXPECT_EQ(KeyboardFirmware().FrameCount() - before, 1u) << "one request went out, none after";
     EXPECT_TRUE(Channel().IsUnresponsive());
 
     ASSERT_GT(virtualKeyboard->Notify(kNotification404Code), 0u);
     ASSERT_TRUE(PumpUntil([&] { return !Channel().IsUnresponsive(); }));
-    const size_t resumed = Firmware().FrameCountOf(kCmdReadStatus);
+    const size_t resumed = KeyboardFirmware().FrameCountOf(kCmdReadStatus);
     Run(6000);  // connected again after 500 ms, polled 5 s later
-    EXPECT_GT(Firmware().FrameCountOf(kCmdReadStatus), resumed) << "polled again";
+    EXPECT_GT(KeyboardFirmware().FrameCountOf(kCmdReadStatus), resumed) << "polled again";
 }
 
 }  // namespace

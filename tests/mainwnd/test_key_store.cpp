@@ -19,12 +19,9 @@
 #include "mainwnd/MainWndMessages.h"
 #include "panels/CKeySetControlUI.h"
 #include "profiles/MouseProfiledata.h"
-#include "support/TempDir.h"
-#include "tests/mainwnd/MainWindowFixture.h"
+#include "tests/mainwnd/KeyboardWindowFixture.h"
 #include "transport/CommandFrame.h"
 #include "ui/controls/CComboUI.h"
-#include "ui/testhost/RecordingPainter.h"
-#include "widgets/CMsgWnd.h"
 
 namespace warden::test {
 namespace {
@@ -32,52 +29,32 @@ namespace {
 constexpr const char* kKeyPanelButtons[] = {"key_butt_keysave", "key_butt_keycancel",
                                             "key_butt_prosave"};
 
-class KeyStoreTest : public MainWindowFixture {
+class KeyStoreTest : public KeyboardWindowFixture {
 protected:
     void RegisterKinds(CControlFactory& factory) override {
+        KeyboardWindowFixture::RegisterKinds(factory);
         factory.RegistControl("COrmandelMouseDevice", [] { return new COrmandelMouseDevice; });
-        factory.RegistControl("COrmandelKeyboardDevice",
-                              [] { return new COrmandelKeyboardDevice; });
         factory.RegistControl("CKeySetControlUI", [] { return new CKeySetControlUI; });
     }
     void SetUp() override {
-        MainWindowFixture::SetUp();
-        // A message box is answered as the user would, and remembered.
-        host.SetIdleHandler([this] {
-            for (TestHost::Window* native : host.Windows()) {
-                auto* box = dynamic_cast<CMsgWnd*>(&native->client);
-                if (box == nullptr) continue;
-                shown.push_back(box->GetPaintManager().FindControl("MessageText")->GetText());
-                RecordingPainter painter;
-                host.Paint(*box, painter);
-                const Rect& rc = box->GetPaintManager().FindControl("confirm_btn")->GetPos();
-                host.Click(*box, {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
-            }
-        });
+        KeyboardWindowFixture::SetUp();
+        AnswerMessageBoxes();
     }
     void TearDown() override {
-        host.SetIdleHandler({});
-        MainWindowFixture::TearDown();
+        KeyboardWindowFixture::TearDown();
         CControlFactory::GetInstance()->UnregistControl("CKeySetControlUI");
     }
 
-    // Plugs `kind`, waits for its page to read the device and its first
-    // settings block to go out.
-    template <typename Device>
-    Device* Connected(EmulatedKind kind, int deviceKind) {
-        emulated = &Plug(kind);
-        if (!EntryShown(deviceKind)) return nullptr;
-        auto* device = dynamic_cast<Device*>(m_window->DevicesOfKind(deviceKind).front());
-        host.AdvanceTime(500);  // 1001
-        if (device == nullptr || !LongWritesSettled()) return nullptr;
-        // The key panel's three buttons, enabled as after an edit.
+    // The key panel's three buttons of `device`'s page, enabled as after an
+    // edit; false when the page lacks one.
+    bool TakeButtons(COrmandelUSBDevice* device) {
         for (const char* name : kKeyPanelButtons) {
             CControlUI* button = m_window->GetPaintManager().FindSubControlByName(device, name);
-            if (button == nullptr) return nullptr;
+            if (button == nullptr) return false;
             button->SetEnabled(true);
             buttons.push_back(button);
         }
-        return device;
+        return true;
     }
     CEmulatedFirmware& Firmware() { return emulated->Firmware(); }
     bool ButtonsEnabled() {
@@ -119,12 +96,9 @@ protected:
         return record;
     }
 
-    TempDir home;
-    ScopedEnv dataHome{"XDG_DATA_HOME", home.Path().string()};
     ScopedEnv programData{"WARDEN_DATA_DIR", WARDEN_SOURCE_DIR "/data"};
-    CVirtualDevice* emulated = nullptr;
+    CVirtualDevice* emulated = nullptr;  // the device under test
     std::vector<CControlUI*> buttons;
-    std::vector<std::string> shown;
 };
 
 // --- The keyboard: macros reach it, before the key table ----------------------------
@@ -133,8 +107,10 @@ class KeyboardSwitch : public KeyStoreTest {
 protected:
     void SetUp() override {
         KeyStoreTest::SetUp();
-        keyboard = Connected<COrmandelKeyboardDevice>(EmulatedKind::Keyboard, kKindKeyboard);
-        ASSERT_NE(keyboard, nullptr);
+        ASSERT_NO_FATAL_FAILURE(PlugKeyboard());
+        ASSERT_NO_FATAL_FAILURE(ConnectKeyboard());
+        emulated = virtualKeyboard;
+        ASSERT_TRUE(TakeButtons(keyboard));
         folder = keyboard->UserFolder();
     }
     // Gives UI key `key` the code 0x70 0 0 (play macro 0) in a copy of the
@@ -156,7 +132,6 @@ protected:
         host.AdvanceTime(mainwnd::kTimerProfileSwitchMs);
     }
 
-    COrmandelKeyboardDevice* keyboard = nullptr;
     std::filesystem::path folder;
     size_t framesBefore = 0;
 };
@@ -211,8 +186,13 @@ class MouseStore : public KeyStoreTest {
 protected:
     void SetUp() override {
         KeyStoreTest::SetUp();
-        mouse = Connected<COrmandelMouseDevice>(EmulatedKind::Mouse, kKindMouse);
+        emulated = &Plug(EmulatedKind::Mouse);
+        ASSERT_TRUE(EntryShown(kKindMouse));
+        mouse = dynamic_cast<COrmandelMouseDevice*>(m_window->DevicesOfKind(kKindMouse).front());
         ASSERT_NE(mouse, nullptr);
+        host.AdvanceTime(500);  // 1001
+        ASSERT_TRUE(LongWritesSettled());
+        ASSERT_TRUE(TakeButtons(mouse));
         ASSERT_FALSE(WriteMacro(mouse->UserFolder(), 500).empty());
         // Volume up on key 3, in the key list and the profile, not saved yet.
         std::vector<KeyAssignmentRecord> keys = mouse->GetKeyList();

@@ -7,17 +7,12 @@
 
 #include <set>
 
-#include "devices/COrmandelKeyboardDevice.h"
 #include "devices/KeyboardLightingTables.h"
-#include "support/TempDir.h"
-#include "tests/mainwnd/MainWindowFixture.h"
+#include "tests/mainwnd/KeyboardWindowFixture.h"
 #include "widgets/CDeviceKeyButtonUI.h"
-#include "widgets/CSelectPanelUI.h"
 
 namespace warden::test {
 namespace {
-
-constexpr const char* kPictureClasses[] = {"CDeviceKeyButtonUI", "CSelectPanelUI"};
 
 std::set<size_t> GridKeys() {
     std::set<size_t> keys;
@@ -27,29 +22,14 @@ std::set<size_t> GridKeys() {
     return keys;
 }
 
-class KeyboardPictureTest : public MainWindowFixture {
+class KeyboardPictureTest : public KeyboardWindowFixture {
 protected:
-    void RegisterKinds(CControlFactory& factory) override {
-        factory.RegistControl("COrmandelKeyboardDevice",
-                              [] { return new COrmandelKeyboardDevice; });
-        factory.RegistControl("CDeviceKeyButtonUI", [] { return new CDeviceKeyButtonUI; });
-        factory.RegistControl("CSelectPanelUI", [] { return new CSelectPanelUI; });
-    }
+    KeyboardPictureTest() : KeyboardWindowFixture(true) {}
     void SetUp() override {
-        MainWindowFixture::SetUp();
-        Plug(EmulatedKind::Keyboard);
-        ASSERT_TRUE(EntryShown(kKindKeyboard));
-        keyboard = static_cast<COrmandelKeyboardDevice*>(m_window->SelectedDevice());
-        ASSERT_NE(keyboard, nullptr);
-        host.AdvanceTime(500);  // 1001: the keyboard reads its layout and profile
-        ASSERT_TRUE(PumpUntil([&] { return !keyboard->Profile().GetProfilePath().empty(); }));
-        ASSERT_TRUE(LongWritesSettled());
+        KeyboardWindowFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(PlugKeyboard());
+        ASSERT_NO_FATAL_FAILURE(ConnectKeyboard());
         m_window->GetPaintManager().UpdateLayout();
-    }
-    void TearDown() override {
-        MainWindowFixture::TearDown();
-        for (const char* name : kPictureClasses)
-            CControlFactory::GetInstance()->UnregistControl(name);
     }
     // The bound key buttons by UI key.
     std::map<size_t, CControlUI*> Keys() {
@@ -63,10 +43,6 @@ protected:
         return *static_cast<CDeviceKeyButtonUI*>(control);
     }
     void Click(CControlUI* button) { m_window->GetPaintManager().SendNotify(button, "click"); }
-
-    TempDir home;
-    ScopedEnv dataHome{"XDG_DATA_HOME", home.Path().string()};
-    COrmandelKeyboardDevice* keyboard = nullptr;
 };
 
 TEST_F(KeyboardPictureTest, EveryKeyOfTheGridHasOneButtonOverTheDrawingAndLightsItsZone) {

@@ -5,10 +5,8 @@
 
 #include <array>
 
-#include "devices/COrmandelKeyboardDevice.h"
 #include "devices/KeyboardSettingsBlock.h"
-#include "support/TempDir.h"
-#include "tests/mainwnd/MainWindowFixture.h"
+#include "tests/mainwnd/KeyboardWindowFixture.h"
 #include "ui/controls/CComboUI.h"
 #include "ui/controls/COptionUI.h"
 #include "ui/controls/CProgressUI.h"
@@ -16,30 +14,12 @@
 namespace warden::test {
 namespace {
 
-class KeyboardRoutingTest : public MainWindowFixture {
+class KeyboardRoutingTest : public KeyboardWindowFixture {
 protected:
-    void RegisterKinds(CControlFactory& factory) override {
-        factory.RegistControl("COrmandelKeyboardDevice",
-                              [] { return new COrmandelKeyboardDevice; });
-    }
     void SetUp() override {
-        MainWindowFixture::SetUp();
-        firmware = &Plug(EmulatedKind::Keyboard).Firmware();
-        ASSERT_TRUE(EntryShown(kKindKeyboard));
-        keyboard = static_cast<COrmandelKeyboardDevice*>(m_window->SelectedDevice());
-        ASSERT_NE(keyboard, nullptr);
-        ASSERT_EQ(keyboard->GetDeviceKind(), kKindKeyboard);
-        host.AdvanceTime(500);  // 1001: the keyboard reads its layout and profile
-        ASSERT_TRUE(PumpUntil([&] { return !keyboard->Profile().GetProfilePath().empty(); }));
-        ASSERT_TRUE(LongWritesSettled());
-    }
-    void TearDown() override {
-        // The keyboard streamed its effect while the page wrote settings.
-        EXPECT_EQ(firmware->LightFramesInConfig(), 0u);
-        MainWindowFixture::TearDown();
-    }
-    CControlUI* OnPage(const std::string& name) {
-        return m_window->GetPaintManager().FindSubControlByName(keyboard, name);
+        KeyboardWindowFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(PlugKeyboard());
+        ASSERT_NO_FATAL_FAILURE(ConnectKeyboard());
     }
     void Check(const std::string& name, bool on) {
         auto* option = dynamic_cast<COptionUI*>(OnPage(name));
@@ -52,12 +32,9 @@ protected:
         ASSERT_NE(control, nullptr) << name;
         m_window->GetPaintManager().SendNotify(control, type);
     }
-    uint8_t BlockByte(size_t byte) { return firmware->Memory(0, kKeyboardBlockSize).at(byte); }
-
-    TempDir home;
-    ScopedEnv dataHome{"XDG_DATA_HOME", home.Path().string()};
-    CEmulatedFirmware* firmware = nullptr;
-    COrmandelKeyboardDevice* keyboard = nullptr;
+    uint8_t BlockByte(size_t byte) {
+        return KeyboardFirmware().Memory(0, kKeyboardBlockSize).at(byte);
+    }
 };
 
 TEST_F(KeyboardRoutingTest, FlagsAndReportRateEndInTheKeyboardsMemoryAndProfile) {
@@ -68,10 +45,10 @@ TEST_F(KeyboardRoutingTest, FlagsAndReportRateEndInTheKeyboardsMemoryAndProfile)
     for (const Case& c :
          {Case{"winlockflag_option", 21}, Case{"wflag_option", 19}, Case{"6flag_option", 20}}) {
         for (bool on : {true, false}) {
-            const size_t transactions = firmware->ConfigTransactions();
+            const size_t transactions = KeyboardFirmware().ConfigTransactions();
             Check(c.control, on);
             EXPECT_EQ(BlockByte(c.byte), on ? 1 : 0) << c.control;
-            EXPECT_EQ(firmware->ConfigTransactions(), transactions + 1) << c.control;
+            EXPECT_EQ(KeyboardFirmware().ConfigTransactions(), transactions + 1) << c.control;
         }
     }
     Check("winlockflag_option", true);
@@ -88,7 +65,7 @@ TEST_F(KeyboardRoutingTest, FlagsAndReportRateEndInTheKeyboardsMemoryAndProfile)
 }
 
 TEST_F(KeyboardRoutingTest, RepeatSettingsStayInTheProfileAndShowOnThePage) {
-    const std::vector<uint8_t> before = firmware->Memory(0, kKeyboardBlockSize);
+    const std::vector<uint8_t> before = KeyboardFirmware().Memory(0, kKeyboardBlockSize);
     static_cast<CProgressUI*>(OnPage("repeat_rate_slider"))->SetValue(12);
     Notify("repeat_rate_slider", "valuechanged");
     Check("repeat_delay_check_2", true);
@@ -98,7 +75,7 @@ TEST_F(KeyboardRoutingTest, RepeatSettingsStayInTheProfileAndShowOnThePage) {
     EXPECT_EQ(keyboard->Profile().GetSystemStages(), words);
     EXPECT_NE(OnPage("repeat_delay_time_label1")->GetText().find("750ms"), std::string::npos);
     // Not part of the settings block: nothing written.
-    EXPECT_EQ(firmware->Memory(0, kKeyboardBlockSize), before);
+    EXPECT_EQ(KeyboardFirmware().Memory(0, kKeyboardBlockSize), before);
 
     OnPage("repeat_input_richedit")->SetText("aaaa");
     Notify("reset_repeat_btn", "click");

@@ -14,8 +14,6 @@
 #include "support/FullMacroImage.h"
 #include "support/TempDir.h"
 #include "tests/mainwnd/MainWindowFixture.h"
-#include "ui/testhost/RecordingPainter.h"
-#include "widgets/CMsgWnd.h"
 
 namespace warden::test {
 namespace {
@@ -40,22 +38,7 @@ protected:
         ASSERT_FALSE(records.empty());
         // Slow enough that the upload is still running while the test looks.
         device->SetFrameDelay(std::chrono::milliseconds(1));
-        // A failure box is answered as the user would, and remembered.
-        host.SetIdleHandler([this] {
-            for (TestHost::Window* native : host.Windows()) {
-                auto* box = dynamic_cast<CMsgWnd*>(&native->client);
-                if (box == nullptr) continue;
-                shown.push_back(box->GetPaintManager().FindControl("MessageText")->GetText());
-                RecordingPainter painter;
-                host.Paint(*box, painter);
-                const Rect& rc = box->GetPaintManager().FindControl("confirm_btn")->GetPos();
-                host.Click(*box, {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
-            }
-        });
-    }
-    void TearDown() override {
-        host.SetIdleHandler({});
-        MainWindowFixture::TearDown();
+        AnswerMessageBoxes();
     }
     bool OverlayShown() { return Find("setting_progress")->IsVisible(); }
     // A message posted to the window now is handled within one pump.
@@ -71,7 +54,6 @@ protected:
     CVirtualDevice* device = nullptr;
     COrmandelMouseDevice* mouse = nullptr;
     std::vector<MacroRecord> records;
-    std::vector<std::string> shown;
     TraceCapture traces;
 };
 

@@ -18,7 +18,6 @@
 #include "ui/controls/CSliderUI.h"
 #include "ui/controls/CTabLayoutUI.h"
 #include "widgets/CDeviceKeyButtonUI.h"
-#include "widgets/CMsgWnd.h"
 #include "widgets/CSelectPanelUI.h"
 
 namespace warden::test {
@@ -50,7 +49,6 @@ protected:
         ASSERT_TRUE(LongWritesSettled());
     }
     void TearDown() override {
-        host.SetIdleHandler({});
         MainWindowFixture::TearDown();
         for (const char* name : kPictureClasses)
             CControlFactory::GetInstance()->UnregistControl(name);
@@ -75,19 +73,7 @@ protected:
         ASSERT_NE(control, nullptr) << combo;
         static_cast<CComboUI*>(control->GetInterface("Combo"))->SelectItem(item);
     }
-    // Message boxes are answered at once; their texts are kept.
-    void AnswerBoxes() {
-        host.SetIdleHandler([this] {
-            for (TestHost::Window* native : host.Windows()) {
-                auto* box = dynamic_cast<CMsgWnd*>(&native->client);
-                if (box == nullptr) continue;
-                m_boxes.push_back(box->GetPaintManager().FindControl("MessageText")->GetText());
-                box->Close(1);
-            }
-        });
-    }
 
-    std::vector<std::string> m_boxes;
     TempDir m_home;
     ScopedEnv m_dataHome{"XDG_DATA_HOME", m_home.Path().string()};
     CVirtualDevice* m_device = nullptr;
@@ -241,18 +227,18 @@ TEST_F(MousePageTest, KeyEditLocksTheProfileStripUntilCancelled) {
 // The default mouse's only left button cannot be chosen for another
 // function: the window says why and nothing is selected.
 TEST_F(MousePageTest, TheOnlyLeftButtonIsRefused) {
-    AnswerBoxes();
+    AnswerMessageBoxes();
     Option("key_Op_tab")->Selected(true);
     Notify("key_0", DUI_MSGTYPE_CLICK);
     host.Pump();
-    ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_EQ(m_boxes[0], CResourceManager::GetInstance().GetText("message_text_6"));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], CResourceManager::GetInstance().GetText("message_text_6"));
     EXPECT_EQ(m_mouse->GetSelectedKey(), -1);
     EXPECT_FALSE(OnPage("keyset_editor")->IsVisible());
 
     Notify("key_1", DUI_MSGTYPE_CLICK);
     EXPECT_EQ(m_mouse->GetSelectedKey(), 1) << "another key is chosen as usual";
-    EXPECT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(shown.size(), 1u);
 }
 
 }  // namespace

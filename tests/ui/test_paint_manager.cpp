@@ -32,6 +32,23 @@ TEST_F(PaintManagerTest, ControlTimersFireByTheManualClock) {
     EXPECT_FALSE(w.Manager().KillTimer(filler, 7));
 }
 
+// Worker threads' waits move the same clock; a step of the test host never
+// takes it back, and timers due by then still fire.
+TEST_F(PaintManagerTest, TimeMovedByAnotherWaitIsNeverTakenBack) {
+    TestWindow& w = Open("main.xml");
+    ASSERT_TRUE(w.SetTimer(1011, 50));
+    const uint32_t start = host.Clock().TickCount();
+    int fired = 0;
+    w.onMessage = [&](uint32_t message, WParam, LParam) {
+        if (message == WM_TIMER && ++fired == 1) host.Clock().Advance(1000);
+    };
+    host.AdvanceTime(100);
+    EXPECT_EQ(host.Clock().TickCount(), start + 1050);
+    host.AdvanceTime(100);
+    EXPECT_EQ(host.Clock().TickCount(), start + 1150);
+    EXPECT_GE(fired, 2);  // due again at once: the clock passed its next tick
+}
+
 TEST_F(PaintManagerTest, TimerOfARemovedControlStops) {
     TestWindow& w = Open("main.xml");
     auto* root = static_cast<CContainerUI*>(w.Find("root"));

@@ -19,11 +19,13 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "platform/Clock.h"
 #include "platform/StartClock.h"
 #include "platform/Trace.h"
+#include "platform/hook/ScanCodes.h"
 #include "ui/qt/QtBands.h"
 #include "ui/qt/QtConvert.h"
 #include "ui/qt/QtKeyMap.h"
@@ -406,15 +408,22 @@ bool QtNativeWindow::SendKey(QKeyEvent* event, bool down) {
     // commit on key-up (a slider's device write) commit once per release.
     if (!down && event->isAutoRepeat()) return vk != 0;
     const bool alt = event->modifiers() & Qt::AltModifier;
-    if (vk != 0) {
-        Send(down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP), vk, 0);
+    // A key Qt has no code for (AltGr on many layouts) still has its place
+    // on the keyboard, which is what key capture needs.
+    const std::optional<hook::Set1Key> key = hook::Set1KeyOfNativeCode(event->nativeScanCode());
+    const bool sent = vk != 0 || key.has_value();
+    if (sent) {
+        const LParam lParam =
+            key ? KeyLParam(key->scanCode, key->extended, event->isAutoRepeat()) : 0;
+        Send(down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP), vk,
+             lParam);
     }
-    if (!down) return vk != 0;
+    if (!down) return sent;
     const QString text = event->text();
     for (const char32_t c : text.toUcs4()) {
         if (c >= 0x20 && c != 0x7F) Send(WM_CHAR, c, 0);
     }
-    return vk != 0 || !text.isEmpty();
+    return sent || !text.isEmpty();
 }
 
 void QtNativeWindow::keyPressEvent(QKeyEvent* event) {

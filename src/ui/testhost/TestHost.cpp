@@ -154,13 +154,13 @@ void TestHost::AdvanceTime(uint32_t ms) {
         }
         if (next == m_timers.end()) break;
         const uint32_t firesAt = start + offsetOf(next->second.due);
-        m_clock.Set(firesAt);
+        m_clock.MoveForwardTo(firesAt);
         next->second.due = firesAt + next->second.period;
         auto fire = next->second.fire;  // the callback may stop its own timer
         fire();
         Pump();
     }
-    m_clock.Set(end);
+    m_clock.MoveForwardTo(end);
     Pump();
 }
 

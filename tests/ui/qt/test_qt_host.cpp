@@ -128,6 +128,43 @@ TEST_F(QtHostTest, MouseInputArrivesAsWindowMessagesInClientCoordinates) {
     EXPECT_EQ(static_cast<int16_t>(scroll->wParam >> 16), -120);
 }
 
+// Keys carry their place on the keyboard as the set-1 scan code and
+// extended flag, from Qt's native scan code (the X key code); a key Qt has
+// no code for still arrives, and a held key's repeats are marked.
+TEST_F(QtHostTest, KeysArriveWithTheirScanCodeInLParam) {
+    RecordingClient client;
+    auto window = MakeWindow(client);
+    const struct {
+        int qtKey;
+        Qt::KeyboardModifiers modifiers;
+        quint32 nativeCode;
+        bool repeat;
+        uint32_t message;
+        WParam virtualKey;
+        LParam lParam;
+    } cases[] = {
+        {Qt::Key_A, Qt::NoModifier, 38, false, WM_KEYDOWN, 'A', KeyLParam(0x1E, false, false)},
+        {Qt::Key_A, Qt::NoModifier, 38, true, WM_KEYDOWN, 'A', KeyLParam(0x1E, false, true)},
+        // Qt counts a modifier key's own press in its modifiers, as X does not.
+        {Qt::Key_Alt, Qt::NoModifier, 108, false, WM_SYSKEYDOWN, 0x12,
+         KeyLParam(0x38, true, false)},
+        {Qt::Key_AltGr, Qt::NoModifier, 108, false, WM_KEYDOWN, 0, KeyLParam(0x38, true, false)},
+        {Qt::Key_Pause, Qt::NoModifier, 127, false, WM_KEYDOWN, 0x13,
+         KeyLParam(0x45, false, false)},
+        {Qt::Key_F1, Qt::NoModifier, 0, false, WM_KEYDOWN, 0x70, 0},  // no native code known
+    };
+    for (const auto& c : cases) {
+        client.messages.clear();
+        QKeyEvent press(QEvent::KeyPress, c.qtKey, c.modifiers, c.nativeCode, 0, 0, QString(),
+                        c.repeat);
+        QApplication::sendEvent(window.get(), &press);
+        ASSERT_EQ(client.messages.size(), 1u) << c.qtKey;
+        EXPECT_EQ(client.messages[0].message, c.message) << c.qtKey;
+        EXPECT_EQ(client.messages[0].wParam, c.virtualKey) << c.qtKey;
+        EXPECT_EQ(client.messages[0].lParam, c.lParam) << c.qtKey;
+    }
+}
+
 TEST_F(QtHostTest, EveryNamedCursorHasItsShape) {
     struct Case {
         const char* name;
