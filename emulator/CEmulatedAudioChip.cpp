@@ -110,6 +110,20 @@ int CEmulatedAudioChip::Write(const AudioProperty& row, const AudioValueBuffer& 
 int CEmulatedAudioChip::PropertyControl(const AudioDeviceRecord& record, std::string_view name,
                                         AudioValueBuffer& first, const AudioValueBuffer*,
                                         AudioDirection direction) {
+    const int result = Control(record, name, first, direction);
+    if (result == 0 && direction == AudioDirection::Write) {
+        std::function<void()> observer;
+        {
+            std::lock_guard guard(m_lock);
+            observer = m_writeObserver;
+        }
+        if (observer) observer();
+    }
+    return result;
+}
+
+int CEmulatedAudioChip::Control(const AudioDeviceRecord& record, std::string_view name,
+                                AudioValueBuffer& first, AudioDirection direction) {
     std::lock_guard guard(m_lock);
     const bool write = direction == AudioDirection::Write;
     const bool feature = name == kSupportFeatureProperty.name;
@@ -181,6 +195,11 @@ void CEmulatedAudioChip::SetEndpoints(uint32_t flow, std::vector<AudioDeviceReco
 void CEmulatedAudioChip::SetPlugged(bool plugged) {
     std::lock_guard guard(m_lock);
     m_plugged = plugged;
+}
+
+void CEmulatedAudioChip::SetWriteObserver(std::function<void()> observer) {
+    std::lock_guard guard(m_lock);
+    m_writeObserver = std::move(observer);
 }
 
 std::map<std::string, std::string> CEmulatedAudioChip::Values() const {

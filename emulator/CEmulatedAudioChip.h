@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -52,6 +53,10 @@ public:
     // Unplugged: calls fail and a new device list is empty until plugged.
     void SetPlugged(bool plugged);
 
+    // Called after each write the chip took, outside its lock (the
+    // emulator dump is written from here).
+    void SetWriteObserver(std::function<void()> observer);
+
     // The property values as the chip answers them, by name.
     std::map<std::string, std::string> Values() const;
     // The last kLogSize calls ("write EQ_Slider1 5", "read MuteControl"),
@@ -61,6 +66,8 @@ public:
 
 private:
     void Record(std::string entry);
+    int Control(const AudioDeviceRecord& record, std::string_view name, AudioValueBuffer& first,
+                AudioDirection direction);
     std::string Answer(const AudioProperty& row) const;
     int Write(const AudioProperty& row, const AudioValueBuffer& first);
 
@@ -76,6 +83,7 @@ private:
     std::vector<AudioDeviceRecord> m_listed[2];
     std::deque<std::string> m_log;
     uint64_t m_calls = 0;
+    std::function<void()> m_writeObserver;
 };
 
 }  // namespace warden

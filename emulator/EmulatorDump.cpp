@@ -27,6 +27,18 @@ std::vector<uint8_t> KeyPositionsOf(std::vector<uint8_t> table, const CEmulatedF
     return table;
 }
 
+// Values are the chip's number texts, valid JSON numbers as they stand.
+void AppendAudio(std::string& out, const CEmulatedAudioChip& chip) {
+    out += "      \"audio\": {";
+    bool first = true;
+    for (const auto& [name, value] : chip.Values()) {
+        out += first ? "\"" : ", \"";
+        out += name + "\": " + value;
+        first = false;
+    }
+    out += "}\n";
+}
+
 }  // namespace
 
 std::string EmulatorDumpText(const std::vector<DumpedDevice>& devices) {
@@ -44,7 +56,8 @@ std::string EmulatorDumpText(const std::vector<DumpedDevice>& devices) {
         AppendBytes(out, "factoryKeyTable", KeyPositionsOf(firmware.FactoryKeyTable(), firmware),
                     false);
         AppendBytes(out, "macroMemory", firmware.MacroMemory(), false);
-        AppendBytes(out, "shootMemory", firmware.ShootMemory(), true);
+        AppendBytes(out, "shootMemory", firmware.ShootMemory(), devices[i].audioChip == nullptr);
+        if (devices[i].audioChip != nullptr) AppendAudio(out, *devices[i].audioChip);
         out += "    }";
     }
     out += devices.empty() ? "]\n}\n" : "\n  ]\n}\n";
