@@ -1,6 +1,7 @@
 #include "emulator/EmulatorDump.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "platform/AtomicFile.h"
 #include "platform/Trace.h"
@@ -66,6 +67,10 @@ std::string EmulatorDumpText(const std::vector<DumpedDevice>& devices) {
 
 bool WriteEmulatorDump(const std::filesystem::path& file,
                        const std::vector<DumpedDevice>& devices) {
+    // The chip (I/O worker) and the firmware (the device's thread) both
+    // write it: whoever writes last reads the state last.
+    static std::mutex writing;
+    std::lock_guard guard(writing);
     if (!WriteFileAtomic(file, EmulatorDumpText(devices))) {
         Trace("emulator dump %s not written\n", file.string().c_str());
         return false;

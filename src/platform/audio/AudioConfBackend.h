@@ -4,7 +4,7 @@
 // audio card's mixer) and the emulated chip (emulator/CEmulatedAudioChip).
 // A backend serves what it can; every other property fails as the
 // library's own calls fail. Calls come from one thread at a time (the
-// binding, AudioConf.h, serialises them).
+// binding, CAudioConf.h, serialises them).
 
 #include <algorithm>
 #include <array>

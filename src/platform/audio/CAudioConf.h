@@ -35,8 +35,8 @@ public:
     // Init, device list, endpoint search and feature words. Run again when a
     // headset arrives: the records and words are found anew.
     AudioStartResult Start();
-    // Searches the endpoints and reads their feature words again without
-    // init; false (featureTextBroken) as in Start.
+    // The search and feature words of Start again, without init (a headset
+    // that arrived, a card that came back).
     AudioStartResult FindDevices();
     // For each property of the default order: read, and only when the read
     // fails write 0 (the write's result is traced, not acted on).
