@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "emulator/CEmulatedAudioChip.h"
 #include "platform/Trace.h"
 #include "platform/audio/CAudioConf.h"
@@ -185,6 +187,25 @@ TEST_F(AudioConf, AnUnpluggedChipFailsAndASearchOnArrivalFindsItAgain) {
     m_chip->SetPlugged(true);
     EXPECT_TRUE(m_conf.FindDevices().captureFound);
     EXPECT_TRUE(m_conf.ReadInt("MuteControl", &value));
+}
+
+TEST_F(AudioConf, CallsFromTwoThreadsAreSerialised) {
+    m_conf.Start();
+    std::thread worker([&] {
+        for (int level = 0; level <= 100; ++level) {
+            EXPECT_TRUE(m_conf.WritePercent("VolumeScalarControl", level));
+        }
+    });
+    for (int i = 0; i < 100; ++i) {
+        int percent = -1;
+        EXPECT_TRUE(m_conf.ReadPercent("VolumeScalarControl", &percent));
+        EXPECT_TRUE(percent >= 0 && percent <= 100);
+        m_conf.FindDevices();
+    }
+    worker.join();
+    int percent = -1;
+    ASSERT_TRUE(m_conf.ReadPercent("VolumeScalarControl", &percent));
+    EXPECT_EQ(percent, 100);
 }
 
 }  // namespace
