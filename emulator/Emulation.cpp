@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "emulator/CEmulatedAudioChip.h"
 #include "emulator/CTypist.h"
 #include "emulator/CVirtualDevice.h"
 #include "emulator/EmulatedKinds.h"
@@ -36,6 +37,8 @@ struct EmulationSession {
     std::vector<std::unique_ptr<CVirtualDevice>> devices;
     // Types on the emulated keyboard, so that reactive lighting has presses.
     std::unique_ptr<CTypist> typist;
+    // The headset's sound chip, from the first time a headset is plugged.
+    std::shared_ptr<CEmulatedAudioChip> audioChip;
 };
 
 EmulationSession& Session() {
@@ -85,6 +88,8 @@ bool StartEmulation(std::string_view kinds, std::string* error) {
     session.backend = backend;
     session.devices = std::move(devices);
     for (const auto& device : session.devices) {
+        if (device->Kind() == EmulatedKind::Headset)
+            session.audioChip = std::make_shared<CEmulatedAudioChip>();
         if (device->Kind() == EmulatedKind::Keyboard) {
             session.typist = std::make_unique<CTypist>(
                 *device, device->Firmware().InfoBlock().bytes[DeviceInfoBlock::kKeyPositionsByte]);
@@ -100,12 +105,16 @@ bool StartEmulatorDump(const std::filesystem::path& file) {
     if (!session.backend) return false;
     auto devices = std::make_shared<std::vector<DumpedDevice>>();
     for (const auto& device : session.devices) {
-        devices->push_back({device->Kind(), &device->Firmware()});
+        const bool headset = device->Kind() == EmulatedKind::Headset;
+        devices->push_back(
+            {device->Kind(), &device->Firmware(), headset ? session.audioChip.get() : nullptr});
     }
     for (const auto& device : session.devices) {
         device->Firmware().SetEndConfigObserver(
             [file, devices] { WriteEmulatorDump(file, *devices); });
     }
+    if (session.audioChip)
+        session.audioChip->SetWriteObserver([file, devices] { WriteEmulatorDump(file, *devices); });
     return WriteEmulatorDump(file, *devices);
 }
 
@@ -114,6 +123,8 @@ void StopEmulation() {
     std::lock_guard lock(session.lock);
     if (!session.backend) return;
     for (const auto& device : session.devices) device->Firmware().SetEndConfigObserver(nullptr);
+    if (session.audioChip) session.audioChip->SetWriteObserver(nullptr);
+    session.audioChip.reset();
     SetHidBackend(nullptr);
     session.typist.reset();
     session.devices.clear();
@@ -126,6 +137,12 @@ bool IsEmulating() {
     EmulationSession& session = Session();
     std::lock_guard lock(session.lock);
     return session.backend != nullptr;
+}
+
+std::shared_ptr<CEmulatedAudioChip> EmulatedAudioChip() {
+    EmulationSession& session = Session();
+    std::lock_guard lock(session.lock);
+    return session.audioChip;
 }
 
 bool EmulationPlug(std::string_view name, std::string* error) {
@@ -150,6 +167,10 @@ bool EmulationPlug(std::string_view name, std::string* error) {
         if (error) *error = "the emulated " + std::string(EmulatedKindName(*kind)) + " was refused";
         return false;
     }
+    if (*kind == EmulatedKind::Headset) {
+        if (!session.audioChip) session.audioChip = std::make_shared<CEmulatedAudioChip>();
+        session.audioChip->SetPlugged(true);
+    }
     Trace("emulator: %s plugged in\n", EmulatedKindName(*kind).data());
     return true;
 }
@@ -165,6 +186,8 @@ bool EmulationUnplug(std::string_view name, std::string* error) {
     }
     if (CVirtualDevice* device = FindDevice(session, *kind)) {
         device->Unplug();
+        if (*kind == EmulatedKind::Headset && session.audioChip)
+            session.audioChip->SetPlugged(false);
         Trace("emulator: %s unplugged\n", EmulatedKindName(*kind).data());
     }
     return true;

@@ -3,10 +3,13 @@
 // devices of the chosen kinds replaces the real one for the whole run.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace warden {
+
+class CEmulatedAudioChip;
 
 // Parses `kinds` (see ParseEmulatedKinds), gives the kinds without USB ids
 // distinct ids of their own (in memory, through DeviceIdOverrides), plugs
@@ -17,7 +20,8 @@ namespace warden {
 bool StartEmulation(std::string_view kinds, std::string* error);
 
 // Writes the emulator dump (EmulatorDump.h) of the running emulation to
-// `file` now and again after each completed EndConfig of any device.
+// `file` now and again after each completed EndConfig of any device and
+// each write to the headset's sound chip.
 // Returns false when no emulation runs or the first write fails.
 bool StartEmulatorDump(const std::filesystem::path& file);
 
@@ -26,6 +30,10 @@ bool StartEmulatorDump(const std::filesystem::path& file);
 void StopEmulation();
 
 bool IsEmulating();
+
+// The sound chip of the emulated headset (its audio configuration library),
+// plugged and unplugged with it; null when no headset is emulated.
+std::shared_ptr<CEmulatedAudioChip> EmulatedAudioChip();
 
 // Hot plug in the running emulation, by kind name ("mouse", "keyboard",
 // "mousepad", "headset"): plugging a kind that is plugged changes nothing,

@@ -1,6 +1,7 @@
 #include "emulator/EmulatorDump.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "platform/AtomicFile.h"
 #include "platform/Trace.h"
@@ -27,6 +28,18 @@ std::vector<uint8_t> KeyPositionsOf(std::vector<uint8_t> table, const CEmulatedF
     return table;
 }
 
+// Values are the chip's number texts, valid JSON numbers as they stand.
+void AppendAudio(std::string& out, const CEmulatedAudioChip& chip) {
+    out += "      \"audio\": {";
+    bool first = true;
+    for (const auto& [name, value] : chip.Values()) {
+        out += first ? "\"" : ", \"";
+        out += name + "\": " + value;
+        first = false;
+    }
+    out += "}\n";
+}
+
 }  // namespace
 
 std::string EmulatorDumpText(const std::vector<DumpedDevice>& devices) {
@@ -44,7 +57,8 @@ std::string EmulatorDumpText(const std::vector<DumpedDevice>& devices) {
         AppendBytes(out, "factoryKeyTable", KeyPositionsOf(firmware.FactoryKeyTable(), firmware),
                     false);
         AppendBytes(out, "macroMemory", firmware.MacroMemory(), false);
-        AppendBytes(out, "shootMemory", firmware.ShootMemory(), true);
+        AppendBytes(out, "shootMemory", firmware.ShootMemory(), devices[i].audioChip == nullptr);
+        if (devices[i].audioChip != nullptr) AppendAudio(out, *devices[i].audioChip);
         out += "    }";
     }
     out += devices.empty() ? "]\n}\n" : "\n  ]\n}\n";
@@ -53,6 +67,10 @@ std::string EmulatorDumpText(const std::vector<DumpedDevice>& devices) {
 
 bool WriteEmulatorDump(const std::filesystem::path& file,
                        const std::vector<DumpedDevice>& devices) {
+    // The chip (I/O worker) and the firmware (the device's thread) both
+    // write it: whoever writes last reads the state last.
+    static std::mutex writing;
+    std::lock_guard guard(writing);
     if (!WriteFileAtomic(file, EmulatorDumpText(devices))) {
         Trace("emulator dump %s not written\n", file.string().c_str());
         return false;

@@ -13,7 +13,8 @@
 //         "keyTable": [16, 1, 0, ...],   key assignments, 3 bytes a position
 //         "factoryKeyTable": [...],      factory codes, 3 bytes a position
 //         "macroMemory": [...],          the macro image as written
-//         "shootMemory": [...]           the shooting-pattern image as written
+//         "shootMemory": [...],          the shooting-pattern image as written
+//         "audio": {"EQ_Slider1": 0, ...} the sound chip's properties (headset)
 //       }
 //     ]
 //   }
@@ -26,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "emulator/CEmulatedAudioChip.h"
 #include "emulator/CEmulatedFirmware.h"
 #include "emulator/EmulatedKinds.h"
 
@@ -34,6 +36,7 @@ namespace warden {
 struct DumpedDevice {
     EmulatedKind kind;
     const CEmulatedFirmware* firmware;
+    const CEmulatedAudioChip* audioChip = nullptr;  // the headset's; none for the others
 };
 
 // The JSON text of the devices, in the format above.

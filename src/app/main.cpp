@@ -6,9 +6,12 @@
 
 #include "app/CommandLine.h"
 #include "app/Program.h"
+#include "emulator/CEmulatedAudioChip.h"
 #include "emulator/Emulation.h"
+#include "platform/audio/AudioConfChoice.h"
 #include "platform/pointer/IPointerSettings.h"
 #include "transport/DeviceCatalogue.h"
+#include "transport/DeviceIdOverrides.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -48,6 +51,18 @@ int main(int argc, char** argv) {
                       [](const auto& row) { return row.deviceKind == warden::kKindMouse; });
     warden::SetPointerSettings(warden::ChoosePointerSettings(!parsed.options.emulateKinds.empty(),
                                                              mouse.vendorId, mouse.productId));
+    // The headset's sound card carries its USB ids, which "deviceIds" may
+    // set after this point: asked at each search.
+    warden::SetAudioConfBackend(warden::ChooseAudioConfBackend(
+        !parsed.options.emulateKinds.empty(), warden::EmulatedAudioChip(), [] {
+            warden::AlsaUsbIds ids;
+            for (const auto& row : warden::kDeviceCatalogue) {
+                const auto effective = warden::EffectiveCatalogueRow(row);
+                if (row.deviceKind == warden::kKindHeadset)
+                    ids.emplace_back(effective.vendorId, effective.productId);
+            }
+            return ids;
+        }));
     // Qt must not see our options: pass only the program name.
     int qtArgc = 1;
     warden::EmulationHotPlug hotPlug;
