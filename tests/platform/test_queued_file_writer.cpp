@@ -122,7 +122,8 @@ TEST_F(QueuedFileWriterTest, AFailedWriteIsReportedKeptForReadersAndWrittenByThe
             return step == FileStep::Write && path == m_file ? ENOSPC : kFileStepGo;
         });
         writer.Queue(m_file, "new");
-        EXPECT_FALSE(writer.Flush(kInfinite));
+        // The thread's own attempt fails and is reported.
+        while (reports().empty()) std::this_thread::yield();
         EXPECT_EQ(reports(), std::vector<fs::path>{m_file});
         EXPECT_FALSE(writer.Flush(kInfinite));  // tried again, failed again
         EXPECT_EQ(reports(), (std::vector<fs::path>{m_file, m_file}));
