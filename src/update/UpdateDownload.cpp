@@ -119,10 +119,7 @@ DownloadResult Download(HttpClient& client, const std::string& url,
         result.error = "no folder or no usable file name";
         return result;
     }
-    if (!IsAllowedAddress(url)) {
-        result.error = "not https, nor http on this machine: " + url;
-        return result;
-    }
+    if (!IsAllowedAddress(url)) return Failed(result, part, "not https, nor http on this machine");
     PartFile file;
     file.progress = &progress;
     file.fd = open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);

@@ -95,7 +95,7 @@ struct DownloadFault {
     const char* label;
     ScriptedAnswer answer;
     std::string sha256;
-    std::string path;  // empty: the scripted "/file.bin"
+    std::string path;  // empty: the scripted "/file.bin"; "/...": on the server
 };
 
 void PrintTo(const DownloadFault& c, std::ostream* os) {
@@ -109,7 +109,9 @@ TEST_P(UpdateDownloadFault, FailsLeavesNothingAndARetryWorks) {
     const DownloadFault& c = GetParam();
     m_answer = c.answer;
     m_scripted = 1;
-    const std::string url = c.path.empty() ? m_server.Url("/file.bin") : c.path;
+    const std::string url = c.path.empty()        ? m_server.Url("/file.bin")
+                            : c.path.front() == '/' ? m_server.Url(c.path)
+                                                    : c.path;
     std::thread canceller;
     if (c.answer.fault == AnswerFault::Stall) {
         canceller = std::thread([this] {

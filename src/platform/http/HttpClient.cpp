@@ -207,8 +207,14 @@ HttpResult HttpClient::Request(std::string_view method, const std::string& url,
         return result;
     }
     result.outcome = OutcomeOf(code, transfer, result.status);
-    if (result.outcome != HttpOutcome::Done) {
+    if (result.outcome == HttpOutcome::BadStatus) {
+        result.error = "answered with status " + std::to_string(result.status);
+    } else if (result.outcome == HttpOutcome::Refused) {
+        result.error = "the body was refused";
+    } else if (result.outcome != HttpOutcome::Done) {
         result.error = errorBuffer[0] != 0 ? errorBuffer : curl_easy_strerror(code);
+    }
+    if (result.outcome != HttpOutcome::Done) {
         Trace("HTTP %s %s: %s (status %ld)\n", post ? "POST" : "GET", url.c_str(),
               result.error.c_str(), result.status);
     }
