@@ -7,6 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/Program.h"
 #include "emulator/Emulation.h"
+#include "platform/http/HttpClient.h"
 #include "platform/pointer/IPointerSettings.h"
 #include "transport/DeviceCatalogue.h"
 
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
         std::printf("vdl-k42-warden %s\n", WARDEN_VERSION);
         return 0;
     }
+    // libcurl's global set-up is not thread-safe: before any thread starts.
+    if (!warden::InitHttpGlobal()) std::fputs("vdl-k42-warden: libcurl could not start\n", stderr);
     if (!parsed.options.emulateKinds.empty()) {
         std::string error;
         if (!warden::StartEmulation(parsed.options.emulateKinds, &error)) {

@@ -47,8 +47,7 @@ UpdateResult ReadUpdateAnswer(std::string_view body, int localVersion, bool hex)
     if (!ParseJsonText(std::string(body), parsed) || !parsed.isObject()) return result;
     // Read through a const view: looking a member up must not add it.
     const Json::Value& answer = parsed;
-    if (
-        !answer["name"].isString()) {
+    if (!answer["name"].isString()) {
         return result;
     }
     const Json::Value& version = answer["version"];
@@ -61,7 +60,8 @@ UpdateResult ReadUpdateAnswer(std::string_view body, int localVersion, bool hex)
     result.path = StringMember(answer, "path");
     result.versionName = StringMember(answer, "version_name");
     result.sha256 = StringMember(answer, "sha256");
-    result.serviceVersionText = "V" + StringMember(answer, "version");
+    result.serviceVersionText = "V";
+    result.serviceVersionText += StringMember(answer, "version");
     if (!hex) result.serviceVersionText = result.versionName;
     const Json::Value& deviceId = answer["device_id"];
     result.deviceId = deviceId.isInt() ? deviceId.asInt() : 0;

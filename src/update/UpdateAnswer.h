@@ -6,9 +6,9 @@
 
 namespace warden {
 
-inline constexpr int kUpdateNewer = 1;     // the service has a newer version
-inline constexpr int kUpdateCurrent = 7;   // it has nothing newer
-inline constexpr int kUpdateUnread = 0;    // no usable answer
+inline constexpr int kUpdateNewer = 1;    // the service has a newer version
+inline constexpr int kUpdateCurrent = 7;  // it has nothing newer
+inline constexpr int kUpdateUnread = 0;   // no usable answer
 
 struct UpdateResult {
     int status = kUpdateUnread;

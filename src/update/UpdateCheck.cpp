@@ -13,8 +13,7 @@ std::string PercentEncoded(const std::string& text) {
     std::string out;
     for (unsigned char c : text) {
         const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                           (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
-                           c == '~';
+                           (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
         if (plain) {
             out += static_cast<char>(c);
         } else {
@@ -39,8 +38,7 @@ std::string UpdateServerAddress(const SettingsStore& settings, const std::string
         !commandLine.empty() ? commandLine : settings.GetString("updateServer").value_or("");
     if (address.empty()) return {};
     if (!IsAllowedAddress(address)) {
-        Trace("update server '%s' refused: only https, or http on this machine\n",
-              address.c_str());
+        Trace("update server '%s' refused: only https, or http on this machine\n", address.c_str());
         return {};
     }
     return address;
@@ -55,13 +53,14 @@ UpdateResult CheckForUpdate(HttpClient& client, const std::string& endpoint,
         return unread;
     }
     std::string answer;
-    const HttpResult sent = client.Request(
-        "POST", endpoint + "updates", UpdateRequestBody(applicationKey, localVersion, hex),
-        [&answer](std::string_view piece, int64_t) {
-            if (answer.size() + piece.size() > kUpdateAnswerCap) return false;
-            answer.append(piece);
-            return true;
-        });
+    const HttpResult sent = client.Request("POST", endpoint + "updates",
+                                           UpdateRequestBody(applicationKey, localVersion, hex),
+                                           [&answer](std::string_view piece, int64_t) {
+                                               if (answer.size() + piece.size() > kUpdateAnswerCap)
+                                                   return false;
+                                               answer.append(piece);
+                                               return true;
+                                           });
     switch (sent.outcome) {
         case HttpOutcome::Done:
             return ReadUpdateAnswer(answer, localVersion, hex);

@@ -28,9 +28,8 @@ std::string ExtensionOf(std::string_view url) {
     if (dot == std::string_view::npos || dot == 0) return {};
     const std::string_view extension = last.substr(dot);
     const bool plain = extension.size() >= 2 && extension.size() <= 10 &&
-                       std::all_of(extension.begin() + 1, extension.end(), [](unsigned char c) {
-                           return std::isalnum(c) != 0;
-                       });
+                       std::all_of(extension.begin() + 1, extension.end(),
+                                   [](unsigned char c) { return std::isalnum(c) != 0; });
     return plain ? std::string(extension) : std::string();
 }
 
@@ -57,6 +56,7 @@ struct PartFile {
     uint64_t written = 0;
     int64_t length = -1;
     int percent = -1;
+    bool hashing = false;
     std::string error;
     const DownloadProgress* progress = nullptr;
 
@@ -68,7 +68,7 @@ struct PartFile {
             return Refuse("more bytes than Content-Length");
         }
         if (!WriteAll(fd, piece)) return Refuse(std::string("write: ") + std::strerror(errno));
-        hash.Update(piece);
+        if (hashing) hash.Update(piece);
         written += piece.size();
         const int now = contentLength == 0 ? 100 : static_cast<int>(written * 100 / contentLength);
         if (now != percent && *progress) (*progress)(now);
@@ -122,6 +122,7 @@ DownloadResult Download(HttpClient& client, const std::string& url,
     if (!IsAllowedAddress(url)) return Failed(result, part, "not https, nor http on this machine");
     PartFile file;
     file.progress = &progress;
+    file.hashing = !sha256.empty();
     file.fd = open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (file.fd < 0) return Failed(result, part, std::string("open: ") + std::strerror(errno));
     // The umask may take bits away, never add the execute bit: 0644 exactly.

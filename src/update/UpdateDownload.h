@@ -14,9 +14,9 @@
 namespace warden {
 
 struct DownloadResult {
-    bool downloaded = false;      // the file is whole at `file`
-    std::filesystem::path file;   // where it is (or would have been)
-    std::string error;            // why not, for traces
+    bool downloaded = false;     // the file is whole at `file`
+    std::filesystem::path file;  // where it is (or would have been)
+    std::string error;           // why not, for traces
 };
 
 // Called with the percentage done, 0 to 100, each time it changes.

@@ -124,10 +124,10 @@ std::string Head(const ScriptedAnswer& answer) {
 SSL_CTX* NewServerContext(const TestCertificates& certificates) {
     SSL_CTX* context = SSL_CTX_new(TLS_server_method());
     if (context == nullptr) return nullptr;
-    BIO* leaf = BIO_new_mem_buf(certificates.leafPem.data(),
-                                static_cast<int>(certificates.leafPem.size()));
-    BIO* key = BIO_new_mem_buf(certificates.keyPem.data(),
-                               static_cast<int>(certificates.keyPem.size()));
+    BIO* leaf =
+        BIO_new_mem_buf(certificates.leafPem.data(), static_cast<int>(certificates.leafPem.size()));
+    BIO* key =
+        BIO_new_mem_buf(certificates.keyPem.data(), static_cast<int>(certificates.keyPem.size()));
     X509* cert = PEM_read_bio_X509(leaf, nullptr, nullptr, nullptr);
     EVP_PKEY* pkey = PEM_read_bio_PrivateKey(key, nullptr, nullptr, nullptr);
     const bool ok = cert != nullptr && pkey != nullptr &&
@@ -184,8 +184,8 @@ LoopbackHttpServer::~LoopbackHttpServer() {
 }
 
 std::string LoopbackHttpServer::Url(const std::string& path) const {
-    return std::string(m_options.tls ? "https" : "http") + "://127.0.0.1:" +
-           std::to_string(m_port) + path;
+    return std::string(m_options.tls ? "https" : "http") +
+           "://127.0.0.1:" + std::to_string(m_port) + path;
 }
 
 std::vector<ReceivedRequest> LoopbackHttpServer::Requests() const {

@@ -49,9 +49,11 @@ warden::test::ScriptedAnswer Answer(const warden::test::ReceivedRequest& request
     if (request.method == "GET" && request.target.rfind("/files/", 0) == 0) {
         std::string file(256 * 1024, '\0');
         for (size_t i = 0; i < file.size(); ++i) file[i] = static_cast<char>(i * 7 + 3);
-        return {200, file, {"Content-Type: application/octet-stream"}, warden::test::AnswerFault::None};
+        return {
+            200, file, {"Content-Type: application/octet-stream"}, warden::test::AnswerFault::None};
     }
-    if (request.method != "POST" || request.target != "/api/updates") return {404, "", {}, warden::test::AnswerFault::None};
+    if (request.method != "POST" || request.target != "/api/updates")
+        return {404, "", {}, warden::test::AnswerFault::None};
     auto fields = FormFields(request.body);
     const std::string key = fields["app_key"];
     const bool device = key.find("_1_") != std::string::npos;
@@ -67,7 +69,8 @@ warden::test::ScriptedAnswer Answer(const warden::test::ReceivedRequest& request
     answer["version_name"] = std::string("V") + version;
     answer["device_id"] = device ? 1 : 0;
     answer["path"] = base + "/files/" + modelCode + ".bin";
-    return {200, Json::writeString(Json::StreamWriterBuilder(), answer),
+    return {200,
+            Json::writeString(Json::StreamWriterBuilder(), answer),
             {"Content-Type: application/json"},
             warden::test::AnswerFault::None};
 }

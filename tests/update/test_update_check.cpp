@@ -3,8 +3,8 @@
 #include "platform/SettingsStore.h"
 #include "support/TempDir.h"
 #include "update/UpdateCheck.h"
-#include "update/UpdateProducts.h"
 #include "update/UpdatePeer.h"
+#include "update/UpdateProducts.h"
 
 namespace warden {
 namespace {
@@ -85,8 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckFault{"NotJson", test::Answer(200, "<html>hello</html>")},
         CheckFault{"ServerError", test::Answer(500, kNewer)},
         CheckFault{"NotFound", test::Answer(404, kNewer)},
-        CheckFault{"Over102400Bytes",
-                   test::Answer(200, kNewer + std::string(200 * 1024, ' '))},
+        CheckFault{"Over102400Bytes", test::Answer(200, kNewer + std::string(200 * 1024, ' '))},
         CheckFault{"Cut", test::Answer(200, kNewer + std::string(64, ' '), AnswerFault::Cut)},
         CheckFault{"RedirectToHttp",
                    test::Answer(302, "", AnswerFault::None, {"Location: http://127.0.0.1:1/"})}),

@@ -109,7 +109,7 @@ TEST_P(UpdateDownloadFault, FailsLeavesNothingAndARetryWorks) {
     const DownloadFault& c = GetParam();
     m_answer = c.answer;
     m_scripted = 1;
-    const std::string url = c.path.empty()        ? m_server.Url("/file.bin")
+    const std::string url = c.path.empty()          ? m_server.Url("/file.bin")
                             : c.path.front() == '/' ? m_server.Url(c.path)
                                                     : c.path;
     std::thread canceller;
@@ -143,16 +143,16 @@ INSTANTIATE_TEST_SUITE_P(
         DownloadFault{"EmptyFile", test::Answer(200, ""), {}, {}},
         DownloadFault{"BadSha256", test::Answer(200, kFile), kWrongDigest, {}},
         DownloadFault{"MalformedSha256", test::Answer(200, kFile), "not a digest", {}},
-        DownloadFault{"RedirectToHttp",
-                      test::Answer(302, "", AnswerFault::None,
-                                   {"Location: http://127.0.0.1:1/file.bin"}),
-                      {},
-                      {}},
+        DownloadFault{
+            "RedirectToHttp",
+            test::Answer(302, "", AnswerFault::None, {"Location: http://127.0.0.1:1/file.bin"}),
+            {},
+            {}},
         DownloadFault{"SixRedirects", test::Answer(200, kFile), {}, "/r/6"},
         DownloadFault{"FileAddress", test::Answer(200, kFile), {}, "file:///etc/passwd"},
         DownloadFault{"FtpAddress", test::Answer(200, kFile), {}, "ftp://127.0.0.1/f.bin"},
-        DownloadFault{"HttpOffLoopback", test::Answer(200, kFile), {},
-                      "http://updates.example/f.bin"}),
+        DownloadFault{
+            "HttpOffLoopback", test::Answer(200, kFile), {}, "http://updates.example/f.bin"}),
     [](const ::testing::TestParamInfo<DownloadFault>& p) { return std::string(p.param.label); });
 
 TEST_F(UpdateDownload, SixRedirectsStopAtTheFifth) {

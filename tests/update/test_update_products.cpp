@@ -32,9 +32,9 @@ TEST(UpdateProducts, DottedVersionLosesItsDotsAndLeadingZeros) {
         const char* text;
         int number;
     };
-    for (const Case& c : {Case{"0.1.0", 10}, Case{"1.0.2", 102}, Case{"0.0.7", 7},
-                          Case{"9.9.9", 999}, Case{"", -1}, Case{"...", -1}, Case{"1.a.0", -1},
-                          Case{"-1.0", -1}, Case{"99999999999", -1}}) {
+    for (const Case& c :
+         {Case{"0.1.0", 10}, Case{"1.0.2", 102}, Case{"0.0.7", 7}, Case{"9.9.9", 999}, Case{"", -1},
+          Case{"...", -1}, Case{"1.a.0", -1}, Case{"-1.0", -1}, Case{"99999999999", -1}}) {
         EXPECT_EQ(ParseDottedVersion(c.text), c.number) << c.text;
     }
     EXPECT_GT(ApplicationVersion(), 0);

@@ -22,8 +22,7 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
 bool IsLoopbackHost(const std::string& host) {
     if (EqualsNoCase(host, "localhost") || host == "[::1]") return true;
     in_addr v4{};
-    return inet_pton(AF_INET, host.c_str(), &v4) == 1 &&
-           (ntohl(v4.s_addr) >> 24) == 127;
+    return inet_pton(AF_INET, host.c_str(), &v4) == 1 && (ntohl(v4.s_addr) >> 24) == 127;
 }
 
 struct UrlDeleter {
@@ -106,6 +105,8 @@ void SetOptions(CURL* easy, const std::string& url, bool post, std::string_view 
     } else {
         curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     }
+    // Fewer, larger pieces: a download's file writes and hashing run per piece.
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 256L * 1024);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
 }
@@ -161,7 +162,7 @@ HttpResult HttpClient::Request(std::string_view method, const std::string& url,
     }
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(),
-                                                                 &curl_multi_cleanup);
+                                                                &curl_multi_cleanup);
     curl_slist* list = curl_slist_append(nullptr, (std::string("Accept: ") + kAccept).c_str());
     if (list != nullptr && post) {
         list = curl_slist_append(list, "Content-Type: application/x-www-form-urlencoded");

@@ -40,8 +40,8 @@ class HttpClient {
 public:
     static constexpr const char* kUserAgent = "WinHTTP Client/1.0";
     static constexpr const char* kAccept = "application/prs.Tavix.v1+json";
-    static constexpr long kConnectTimeoutMs = 60000;    // name lookup included
-    static constexpr long kNoProgressTimeoutS = 30;     // no byte for this long ends it
+    static constexpr long kConnectTimeoutMs = 60000;  // name lookup included
+    static constexpr long kNoProgressTimeoutS = 30;   // no byte for this long ends it
     static constexpr long kMaxRedirects = 5;
 
     // Certificates are checked against the system store. `testCaFile` (tests

@@ -22,8 +22,11 @@ HttpResult Get(HttpClient& client, const std::string& url, std::string& body) {
 }
 
 LoopbackHttpServer HelloServer(test::LoopbackServerOptions options = {}) {
-    return LoopbackHttpServer([](const ReceivedRequest&) { return ScriptedAnswer{200, "hello", {}, AnswerFault::None}; },
-                              std::move(options));
+    return LoopbackHttpServer(
+        [](const ReceivedRequest&) {
+            return ScriptedAnswer{200, "hello", {}, AnswerFault::None};
+        },
+        std::move(options));
 }
 
 TEST(HttpClientTls, AcceptsTheServerWithTheTestAuthority) {
@@ -59,9 +62,8 @@ TEST(HttpClient, SendsTheServiceHeadersAndAFormBody) {
     LoopbackHttpServer server = HelloServer();
     HttpClient client(server.CaFile());
     std::string body;
-    const HttpResult result =
-        client.Request("post", server.Url("/api/updates"), "a=1&b=%20",
-                       [](std::string_view, int64_t) { return true; });
+    const HttpResult result = client.Request("post", server.Url("/api/updates"), "a=1&b=%20",
+                                             [](std::string_view, int64_t) { return true; });
     ASSERT_EQ(result.outcome, HttpOutcome::Done) << result.error;
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
@@ -80,8 +82,7 @@ TEST(HttpClient, OnlyGetAndPostAreSent) {
     HttpClient client(server.CaFile());
     for (const char* method : {"PUT", "HEAD", "", "GETX"}) {
         std::string body;
-        EXPECT_EQ(client.Request(method, server.Url("/"), {}, {}).outcome,
-                  HttpOutcome::BadMethod)
+        EXPECT_EQ(client.Request(method, server.Url("/"), {}, {}).outcome, HttpOutcome::BadMethod)
             << method;
     }
     std::string body;
@@ -94,22 +95,17 @@ TEST(HttpClient, PlainHttpOnlyOnLoopback) {
         const char* url;
         bool allowed;
     };
-    for (const Case& c : {Case{"https://updates.example/api/", true},
-                          Case{"http://127.0.0.1:8642/api/", true},
-                          Case{"http://127.9.9.9/api/", true},
-                          Case{"http://localhost/api/", true},
-                          Case{"http://[::1]:80/", true},
-                          Case{"http://updates.example/api/", false},
-                          Case{"http://127.evil.example/", false},
-                          Case{"http://10.0.0.1/", false},
-                          Case{"ftp://127.0.0.1/file", false},
-                          Case{"file:///etc/passwd", false},
-                          Case{"not an address", false}}) {
+    for (const Case& c :
+         {Case{"https://updates.example/api/", true}, Case{"http://127.0.0.1:8642/api/", true},
+          Case{"http://127.9.9.9/api/", true}, Case{"http://localhost/api/", true},
+          Case{"http://[::1]:80/", true}, Case{"http://updates.example/api/", false},
+          Case{"http://127.evil.example/", false}, Case{"http://10.0.0.1/", false},
+          Case{"ftp://127.0.0.1/file", false}, Case{"file:///etc/passwd", false},
+          Case{"not an address", false}}) {
         EXPECT_EQ(IsAllowedAddress(c.url), c.allowed) << c.url;
     }
     HttpClient client;
-    EXPECT_EQ(client.Request("GET", "file:///etc/passwd", {}, {}).outcome,
-              HttpOutcome::BadAddress);
+    EXPECT_EQ(client.Request("GET", "file:///etc/passwd", {}, {}).outcome, HttpOutcome::BadAddress);
 }
 
 TEST(HttpClient, CancelEndsAStalledTransferAndTheWorkerStops) {
