@@ -53,14 +53,14 @@ UpdateResult CheckForUpdate(HttpClient& client, const std::string& endpoint,
         return unread;
     }
     std::string answer;
-    const HttpResult sent = client.Request("POST", endpoint + "updates",
-                                           UpdateRequestBody(applicationKey, localVersion, hex),
-                                           [&answer](std::string_view piece, int64_t) {
-                                               if (answer.size() + piece.size() > kUpdateAnswerCap)
-                                                   return false;
-                                               answer.append(piece);
-                                               return true;
-                                           });
+    const std::string address = endpoint + (endpoint.back() == '/' ? "updates" : "/updates");
+    const HttpResult sent =
+        client.Request("POST", address, UpdateRequestBody(applicationKey, localVersion, hex),
+                       [&answer](std::string_view piece, int64_t) {
+                           if (answer.size() + piece.size() > kUpdateAnswerCap) return false;
+                           answer.append(piece);
+                           return true;
+                       });
     switch (sent.outcome) {
         case HttpOutcome::Done:
             return ReadUpdateAnswer(answer, localVersion, hex);

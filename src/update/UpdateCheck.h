@@ -26,7 +26,8 @@ std::string UpdateRequestBody(const std::string& applicationKey, int localVersio
 // to it, so it normally ends with "/api/".
 std::string UpdateServerAddress(const SettingsStore& settings, const std::string& commandLine);
 
-// POSTs the body to `endpoint` + "updates" and reads the answer. No answer at
+// POSTs the body to `endpoint` + "updates" ("/updates" when the endpoint
+// does not end with '/') and reads the answer. No answer at
 // all (no connection, refused certificate, cancelled, no endpoint): name
 // kNoLinkServer. An answer that is not 2xx, is longer than
 // kUpdateAnswerCap or broke off: status kUpdateUnread, empty name.

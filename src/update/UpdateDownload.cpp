@@ -131,6 +131,7 @@ DownloadResult Download(HttpClient& client, const std::string& url,
         "GET", url, {},
         [&file](std::string_view piece, int64_t length) { return file.Take(piece, length); });
     const bool synced = fsync(file.fd) == 0;
+    const int syncError = errno;
     close(file.fd);
     if (got.outcome != HttpOutcome::Done) {
         return Failed(result, part, file.error.empty() ? got.error : file.error);
@@ -142,7 +143,7 @@ DownloadResult Download(HttpClient& client, const std::string& url,
     if (!sha256.empty() && Lower(sha256) != file.hash.FinishHex()) {
         return Failed(result, part, "SHA-256 differs from the answer's");
     }
-    if (!synced) return Failed(result, part, std::string("fsync: ") + std::strerror(errno));
+    if (!synced) return Failed(result, part, std::string("fsync: ") + std::strerror(syncError));
     std::error_code error;
     std::filesystem::rename(part, result.file, error);
     if (error) return Failed(result, part, "rename: " + error.message());

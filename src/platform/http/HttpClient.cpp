@@ -69,7 +69,8 @@ size_t OnBody(char* data, size_t size, size_t count, void* context) {
     }
     curl_off_t length = -1;
     curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-    if (!(*transfer.sink)(std::string_view(data, bytes), static_cast<int64_t>(length))) {
+    const HttpBodySink& sink = *transfer.sink;
+    if (sink && !sink(std::string_view(data, bytes), static_cast<int64_t>(length))) {
         transfer.refused = true;
         return CURL_WRITEFUNC_ERROR;
     }

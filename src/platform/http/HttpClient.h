@@ -53,7 +53,8 @@ public:
     // Sends `method` ("GET" or "POST", any case) to `url`; a POST carries
     // `body` as a form. Redirects are followed to https addresses only, at
     // most kMaxRedirects. Proxies come from the environment (https_proxy,
-    // no_proxy, ...). Only a 2xx answer's body reaches `sink`.
+    // no_proxy, ...). Only a 2xx answer's body reaches `sink` (empty: the
+    // body is dropped).
     HttpResult Request(std::string_view method, const std::string& url, std::string_view body,
                        const HttpBodySink& sink);
 
