@@ -64,7 +64,7 @@ warden::test::ScriptedAnswer Answer(const warden::test::ReceivedRequest& request
     const size_t model = key.find('_', key.find('_') + 1) + 1;
     const std::string modelCode = key.substr(model, key.find('_', model) - model);
     Json::Value answer;
-    answer["name"] = modelCode;
+    answer["name"] = device ? modelCode : "AP";
     answer["version"] = version;
     answer["version_name"] = std::string("V") + version;
     answer["device_id"] = device ? 1 : 0;
