@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/AtomicFile.h"
+#include "support/TempDir.h"
 #include "update/Sha256.h"
 #include "update/UpdateDownload.h"
 #include "update/UpdatePeer.h"
@@ -191,6 +192,14 @@ TEST_F(UpdateDownload, AFailedRetryKeepsTheEarlierWholeFile) {
     m_scripted = 1;
     EXPECT_FALSE(Fetch(m_server.Url("/file.bin")).downloaded);
     EXPECT_EQ(std::filesystem::file_size(m_folder / "K42M.bin"), kFile.size());
+}
+
+TEST(UpdateDataFolder, IsMadeInTheUsersCache) {
+    test::TempDir cache;
+    test::ScopedEnv env("XDG_CACHE_HOME", cache.Path().string());
+    const std::filesystem::path folder = UpdateDataFolder();
+    EXPECT_EQ(folder, cache / "VDL-K42 WARDEN" / "UpdateData");
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 
 TEST(DownloadFileName, ComesFromTheNameSanitised) {
