@@ -113,7 +113,6 @@ __attribute__((target("sha,sse4.1,ssse3"))) void ShaExtensionBlocks(std::array<u
 bool HasShaExtensions() {
     return false;
 }
-void ShaExtensionBlocks(std::array<uint32_t, 8>&, const uint8_t*, size_t) {}
 #endif
 
 }  // namespace
@@ -125,10 +124,12 @@ Sha256::Sha256(bool portableOnly)
                                                                     0x1f83d9ab, 0x5be0cd19} {}
 
 void Sha256::Blocks(const uint8_t* data, size_t count) {
+#if defined(__x86_64__)
     if (m_shaExtensions) {
         ShaExtensionBlocks(m_state, data, count);
         return;
     }
+#endif
     for (; count > 0; --count, data += 64) PortableBlock(m_state, data);
 }
 
