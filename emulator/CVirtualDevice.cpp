@@ -64,6 +64,22 @@ InterfaceShape ShapeOf(EmulatedKind kind) {
     return InterfaceShape::HeadsetInterface3;
 }
 
+// The HID version (bcdDevice) each virtual device reports: the firmware
+// version that update checks compare.
+uint16_t HidVersion(EmulatedKind kind) {
+    switch (kind) {
+        case EmulatedKind::Mouse:
+            return 0x0102;
+        case EmulatedKind::Keyboard:
+            return 0x0105;
+        case EmulatedKind::MousePad:
+            return 0x0101;
+        case EmulatedKind::Headset:
+            break;
+    }
+    return 0x0100;
+}
+
 EmulatedHidInterfaceConfig InterfaceConfig(EmulatedKind kind) {
     const DeviceCatalogueRow row =
         EffectiveCatalogueRow(kDeviceCatalogue[*CatalogueRow(kind, kRoleCommand)]);
@@ -71,6 +87,7 @@ EmulatedHidInterfaceConfig InterfaceConfig(EmulatedKind kind) {
     config.vendorId = row.vendorId;
     config.productId = row.productId;
     config.interfaceNumber = row.interfaceNumber;
+    config.version = HidVersion(kind);
     config.reportDescriptor = ReportDescriptor(ShapeOf(kind));
     return config;
 }

@@ -46,6 +46,10 @@ constexpr std::array kOptions = {
     OptionRow{"--emulate-unplug", "KIND",
               "pull the emulated KIND out of the running --emulate instance",
               [](CommandLine& o, std::string_view v) { o.emulateUnplug = std::string(v); }},
+    OptionRow{"--update-server", "URL",
+              "ask the update service at URL (https, or http on this machine; usually ending "
+              "in /api/) instead of settings.json \"updateServer\"",
+              [](CommandLine& o, std::string_view v) { o.updateServer = std::string(v); }},
     OptionRow{"--tray", "", "start in the tray; arriving devices do not raise the window",
               [](CommandLine& o, std::string_view) { o.startInTray = true; }},
     OptionRow{"--page", "KIND[:TAB]",

@@ -27,6 +27,9 @@ struct CommandLine {
     std::string page;
     // --page KIND:TAB: the function tab of that page, 1 to 8 (0: none).
     int pageTab = 0;
+    // The update service's address, over settings.json "updateServer"
+    // (empty: the setting's, or none).
+    std::string updateServer;
 };
 
 // The device kind names of --page, --emulate-plug and --emulate-unplug.

@@ -31,6 +31,7 @@
 #include "ui/CPaintManagerUI.h"
 #include "ui/CResourceManager.h"
 #include "ui/MessageQueue.h"
+#include "ui/Messages.h"
 #include "ui/controls/COptionUI.h"
 #include "ui/qt/QtHost.h"
 

@@ -9,6 +9,7 @@
 #include "emulator/CEmulatedAudioChip.h"
 #include "emulator/Emulation.h"
 #include "platform/audio/AudioConfChoice.h"
+#include "platform/http/HttpClient.h"
 #include "platform/pointer/IPointerSettings.h"
 #include "transport/DeviceCatalogue.h"
 #include "transport/DeviceIdOverrides.h"
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
         std::printf("vdl-k42-warden %s\n", WARDEN_VERSION);
         return 0;
     }
+    // libcurl's global set-up is not thread-safe: before any thread starts.
+    if (!warden::InitHttpGlobal()) std::fputs("vdl-k42-warden: libcurl could not start\n", stderr);
     if (!parsed.options.emulateKinds.empty()) {
         std::string error;
         if (!warden::StartEmulation(parsed.options.emulateKinds, &error)) {

@@ -23,6 +23,7 @@
 #include "ui/CMenuWnd.h"
 #include "ui/CResourceManager.h"
 #include "ui/MessageQueue.h"
+#include "ui/Messages.h"
 #include "ui/controls/CButtonUI.h"
 #include "ui/controls/CContainerUI.h"
 #include "widgets/CAboutWnd.h"

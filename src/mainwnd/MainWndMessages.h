@@ -12,16 +12,15 @@
 namespace warden::mainwnd {
 
 // Window messages with fixed numbers. Those another layer sends are defined
-// there only: WM_MENUCLICK (1145) and kMsgLanguageChanged (3089) in
-// ui/Messages.h, UWM_DEVICE_ARRIVED and
+// there only: WM_MENUCLICK (1145), kMsgLanguageChanged (3089),
+// kMsgOpenSettings and kMsgClearUpdateMark (3093, 3094) and the settings
+// relay in ui/Messages.h, UWM_DEVICE_ARRIVED and
 // UWM_DEVICE_REMOVED (3090, 3091) in transport/CDeviceDiscovery.h,
 // device::kMsgPowerStatus (3329) in devices/DeviceEvents.h.
 inline constexpr uint32_t kMsgTray = 1025;  // lParam = mouse message
 inline constexpr uint32_t kMsgKeyCaptureHook = 1054;
 inline constexpr uint32_t kMsgDpiTrace = 1224;
 inline constexpr uint32_t kMsgShowProgress = 3072;
-inline constexpr uint32_t kMsgOpenSettings = 3093;
-inline constexpr uint32_t kMsgClearUpdateMark = 3094;
 // A queued write of a user file failed (posted by the file writer's thread).
 inline constexpr uint32_t kMsgFileWriteFailed = 3342;
 // How long an unplug or the exit waits for queued file writes.
@@ -49,7 +48,6 @@ inline constexpr uint32_t kTimerProfileSwitchMs = 400;
 
 // Registered messages, by name.
 inline constexpr const char* kProductMessage = "VDL-K42 WARDEN";
-inline constexpr const char* kSettingsRelayMessage = "{4695579F-999A-41d4-9FAF-EFFCE93EBF15}";
 inline constexpr const char* kLightingBroadcastMessage = "{4695579F-999A-41d4-9FAF-EFFCE93EBF16}";
 inline constexpr const char* kLightingRequestMessage = "{4695579F-999A-41d4-9FAF-EFFCE93EBF17}";
 

@@ -48,6 +48,13 @@ inline constexpr uint32_t WM_USER = 0x0400;
 inline constexpr uint32_t WM_MENUCLICK = WM_USER + 121;
 // Sent to every open window after the interface language changed.
 inline constexpr uint32_t kMsgLanguageChanged = 3089;
+// Posted to the main window: open the settings window (an update was found),
+// and clear the settings button's update mark (nothing new).
+inline constexpr uint32_t kMsgOpenSettings = 3093;
+inline constexpr uint32_t kMsgClearUpdateMark = 3094;
+// Registered message through which a firmware updater reports its progress;
+// the main window forwards it to the settings window.
+inline constexpr const char* kSettingsRelayMessage = "{4695579F-999A-41d4-9FAF-EFFCE93EBF15}";
 
 inline constexpr WParam SC_CLOSE = 0xF060;
 inline constexpr WParam SC_MINIMIZE = 0xF020;

@@ -28,8 +28,10 @@ TEST(CommandLine, FlagsAndScreenshotValue) {
     EXPECT_TRUE(result.options.showVersion);
     EXPECT_EQ(result.options.screenshotFile, "shot.png");
 
-    result = Parse({"--emulate", "mouse,headset", "--emulator-dump", "d.json", "--tray"});
+    result = Parse({"--emulate", "mouse,headset", "--emulator-dump", "d.json", "--tray",
+                    "--update-server", "http://127.0.0.1:8642/api/"});
     ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.options.updateServer, "http://127.0.0.1:8642/api/");
     EXPECT_EQ(result.options.emulateKinds, "mouse,headset");
     EXPECT_EQ(result.options.emulatorDumpFile, "d.json");
     EXPECT_TRUE(result.options.startInTray);

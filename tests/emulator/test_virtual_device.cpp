@@ -22,6 +22,7 @@ struct ShapeCase {
     uint16_t vendorId;
     uint16_t productId;
     uint16_t interfaceNumber;
+    uint16_t hidVersion;
 };
 
 std::string CaseName(const ShapeCase& c) {
@@ -54,15 +55,15 @@ TEST_P(VirtualDeviceShape, InterfaceOneCarriesNotificationsAndCommands) {
     EXPECT_EQ(m_connection.Caps().inputReportByteLength, 64);
     EXPECT_EQ(m_connection.Caps().outputReportByteLength, 64);
     EXPECT_EQ(m_connection.Attributes().vendorId, c.vendorId);
+    EXPECT_EQ(m_connection.Attributes().versionNumber, c.hidVersion);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, VirtualDeviceShape,
-                         ::testing::Values(ShapeCase{EmulatedKind::Mouse, 0x320F, 0x220F, 1},
-                                           ShapeCase{EmulatedKind::Keyboard, 0, 0, 1},
-                                           ShapeCase{EmulatedKind::MousePad, 0, 0, 1}),
-                         [](const ::testing::TestParamInfo<ShapeCase>& p) {
-                             return CaseName(p.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, VirtualDeviceShape,
+    ::testing::Values(ShapeCase{EmulatedKind::Mouse, 0x320F, 0x220F, 1, 0x0102},
+                      ShapeCase{EmulatedKind::Keyboard, 0, 0, 1, 0x0105},
+                      ShapeCase{EmulatedKind::MousePad, 0, 0, 1, 0x0101}),
+    [](const ::testing::TestParamInfo<ShapeCase>& p) { return CaseName(p.param); });
 
 TEST_F(VirtualDevice, HeadsetHasOneCollectionAndTakesLightingReports) {
     auto headset = CVirtualDevice::Plug(*m_backend, EmulatedKind::Headset);

@@ -10,6 +10,7 @@
 #include "platform/Trace.h"
 #include "support/TempDir.h"
 #include "tests/mainwnd/MainWindowFixture.h"
+#include "ui/Messages.h"
 #include "ui/controls/CProgressUI.h"
 #include "widgets/CDeviceKeyButtonUI.h"
 #include "widgets/CSelectPanelUI.h"
@@ -164,7 +165,7 @@ TEST_F(RoutingTest, AMissingTargetDoesNothingAndIsTracedOnce) {
     for (int i = 0; i < 3; ++i) {
         m_window->SendMessage(capture, 0, 0);  // the page has no key panel
         m_window->SendMessage(macro, 1, 2);    // nor a macro panel
-        m_window->SendMessage(mainwnd::kMsgOpenSettings, 0, 0);
+        m_window->SendMessage(kMsgOpenSettings, 0, 0);
         m_window->SendMessage(kMsgLanguageChanged, 0, 0);  // no language list here
     }
     EXPECT_EQ(trace.Count("KeyPanelActions: not there"), 1u);
