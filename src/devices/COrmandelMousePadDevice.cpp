@@ -1,31 +1,18 @@
 #include "devices/COrmandelMousePadDevice.h"
 
+#include "devices/EffectDispatch.h"
 #include "devices/ILightingPanel.h"
-#include "devices/PictureBinding.h"
 #include "platform/JsonFile.h"
-#include "platform/Text.h"
-#include "platform/Trace.h"
 
 namespace warden {
 
 namespace {
 
 constexpr std::string_view kPictureName = "mousepad_device_key_light";
-constexpr std::string_view kKeyPrefix = "key_";
-constexpr std::string_view kLightPrefix = "light_";
-constexpr uint8_t kNoSlot = 0xFF;
 
-enum PadEffect : uint8_t {
-    kWave = 0,
-    kSpectrum = 1,
-    kBreathing = 2,
-    kStatic = 3,
-    kFlash = 4,
-    kCustom = 5,
-    kChaseAll = 6,
-    kChasePairs = 7,
-    kOff = 8,
-};
+constexpr uint8_t kCustom = 5;
+// The pad's wave: both kinds one phase a step, zones 7 entries apart.
+constexpr WaveShapes kWaveShapes{{1, 1, 7}, {1, 1, 7}};
 
 }  // namespace
 
@@ -57,22 +44,7 @@ void COrmandelMousePadDevice::BindLayout() {
 }
 
 void COrmandelMousePadDevice::InitLayout() {
-    // A skin without the named picture keeps its buttons on the page.
-    CControlUI* picture = FindNamedControl(*this, kPictureName);
-    ForEachPictureButton(picture != nullptr ? *picture : *this, [this](CControlUI& button) {
-        for (const std::string& text : {button.GetName(), button.GetUserData()}) {
-            const auto binding = SplitBindingName(text);
-            if (!binding) continue;
-            if (EqualsNoCase(binding->prefix, kKeyPrefix) &&
-                binding->number < m_keyButtons.size()) {
-                m_keyButtons[binding->number] = &button;
-            } else if (EqualsNoCase(binding->prefix, kLightPrefix) &&
-                       binding->number < m_zoneControls.size()) {
-                m_zoneControls[binding->number] = &button;
-                ShowWhite(button);
-            }
-        }
-    });
+    BindPicture(kPictureName);
     InitProfilePanel(kKindMousePad);
     InitLightingPanel(kKindMousePad);
     LoadPanelLists();
@@ -102,37 +74,17 @@ void COrmandelMousePadDevice::OnConnected() {
 
 int COrmandelMousePadDevice::ReadSettingsBlock() {
     m_command.SetSyncLightingMark(false);
-    if (!m_command.IsOpen()) return kResultNoReply;
-    std::array<uint8_t, 1> slot{};
-    int result = m_command.ReadMemory(slot, 0);
-    if (result != kResultOk) {
-        Trace("mousepad: active slot not read (%d)\n", result);
-        return result;
-    }
-    if (slot[0] == kNoSlot) {
-        Trace("mousepad: no active slot\n");
-        return kResultNoReply;
-    }
-    std::array<uint8_t, padblock::kReadSize> bytes{};
-    result = m_command.ReadMemory(bytes, static_cast<uint16_t>(slot[0] * padblock::kReadStride));
-    if (result != kResultOk) {
-        Trace("mousepad: settings block not read (%d)\n", result);
-        return result;
-    }
-    const auto block = padblock::Decode(bytes);
-    if (!block) {
-        Trace("mousepad: settings block out of range, ignored\n");
-        return kResultNoReply;
-    }
-    m_block = *block;
-    m_activeSlot = slot[0];
+    const padblock::ReadBack read = padblock::ReadActive(m_command, "mousepad");
+    if (read.result != kResultOk) return read.result;
+    m_block = read.block;
+    m_activeSlot = read.slot;
     return kResultOk;
 }
 
 void COrmandelMousePadDevice::ReloadFromDevice() {
     if (ReadSettingsBlock() != kResultOk) return;
     if (m_mainWindow != nullptr) {
-        m_mainWindow->Send(kMsgSettingsRead, static_cast<WParam>(m_activeSlot), 0);
+        m_mainWindow->Send(padblock::kMsgSettingsRead, static_cast<WParam>(m_activeSlot), 0);
     }
 }
 
@@ -166,14 +118,10 @@ void COrmandelMousePadDevice::RestoreDefaults() {
 
 int COrmandelMousePadDevice::Send(int profileNumber, int, int, int, int) {
     if (!m_command.IsOpen()) return kResultOk;
-    const long address = long{profileNumber} * padblock::kWriteStride;
-    if (address < 0 || address + static_cast<long>(padblock::kBlockSize) > 0x10000) {
-        Trace("mousepad: profile number %d refused\n", profileNumber);
-        return kResultBadTableIndex;
-    }
+    const std::optional<uint16_t> address = padblock::WriteAddress(profileNumber, "mousepad");
+    if (!address) return kResultBadTableIndex;
     const padblock::Block bytes = padblock::Encode(m_block);
-    return RunTransaction(
-        [&] { return m_command.WriteMemory(bytes, static_cast<uint16_t>(address)); });
+    return RunTransaction([&] { return m_command.WriteMemory(bytes, *address); });
 }
 
 DeviceIoWorker::Job COrmandelMousePadDevice::MakeProfileJob(const ProfileWriteRequest& request) {
@@ -203,57 +151,18 @@ void COrmandelMousePadDevice::SetPageType(int type) {
     m_profile.SetPageIndex(type);
 }
 
-void COrmandelMousePadDevice::StepWave() {
-    chasesteps::StepWave(m_engine, m_chaseState);
-}
-
-void COrmandelMousePadDevice::StepChasePairs() {
-    chasesteps::StepChasePairs(m_engine, m_chaseState);
-}
-
-void COrmandelMousePadDevice::StepChaseAll() {
-    chasesteps::StepChaseAll(m_engine, m_chaseState);
-}
-
 bool COrmandelMousePadDevice::PlaysCustomEffect() const {
     const uint8_t effect = m_engine.Settings().selectItem;
     return effect == kCustom || effect >= padblock::kBuiltInEffects;
 }
 
 void COrmandelMousePadDevice::StepEffect() {
-    switch (m_engine.Settings().selectItem) {
-        case kWave:
-            StepWave();
-            break;
-        case kSpectrum:
-            StepSpectrum();
-            break;
-        case kBreathing:
-            StepBreathing();
-            break;
-        case kStatic:
-            StepStatic();
-            break;
-        case kFlash:
-            StepFlash();
-            break;
-        case kChaseAll:
-            StepChaseAll();
-            break;
-        case kChasePairs:
-            StepChasePairs();
-            break;
-        case kOff:
-            StepOff();
-            break;
-        default:
-            break;  // custom effects play in every pass
-    }
+    effects::RunStep(*this, effects::StepOf(effects::kPadSteps, m_engine.Settings().selectItem),
+                     m_chaseState, kWaveShapes);
 }
 
 bool COrmandelMousePadDevice::EffectIsStill() const {
-    const uint8_t effect = m_engine.Settings().selectItem;
-    return effect == kStatic || effect == kOff;
+    return effects::IsStill(effects::StepOf(effects::kPadSteps, m_engine.Settings().selectItem));
 }
 
 }  // namespace warden

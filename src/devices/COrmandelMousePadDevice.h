@@ -15,9 +15,6 @@ namespace warden {
 
 class COrmandelMousePadDevice : public COrmandelUSBDevice {
 public:
-    // To the main window after a read-back: wParam the active slot.
-    static constexpr uint32_t kMsgSettingsRead = 3328;
-
     COrmandelMousePadDevice();
     ~COrmandelMousePadDevice() override;
 
@@ -50,9 +47,6 @@ public:
     void SetPageType(int type) override;
 
     void InitLayout();
-    void StepWave();
-    void StepChasePairs();
-    void StepChaseAll();
 
     // Reads the active slot and its block. Returns 1 when the block was
     // taken; otherwise nothing changes and the result is the failing
