@@ -1,6 +1,7 @@
 #include "emulator/EmulatorDump.h"
 
 #include <algorithm>
+#include <span>
 
 #include "platform/AtomicFile.h"
 #include "platform/Trace.h"
@@ -9,17 +10,28 @@ namespace warden {
 
 namespace {
 
+std::string ByteList(std::span<const uint8_t> bytes) {
+    std::string out = "[";
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (i != 0) out += ", ";
+        out += std::to_string(bytes[i]);
+    }
+    return out + "]";
+}
+
 void AppendBytes(std::string& out, const char* name, std::vector<uint8_t> bytes, bool last) {
     const auto end = std::find_if(bytes.rbegin(), bytes.rend(), [](uint8_t b) { return b != 0; });
     bytes.erase(end.base(), bytes.end());
     out += "      \"";
     out += name;
-    out += "\": [";
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (i != 0) out += ", ";
-        out += std::to_string(bytes[i]);
-    }
-    out += last ? "]\n" : "],\n";
+    out += "\": " + ByteList(bytes);
+    out += last ? "\n" : ",\n";
+}
+
+void AppendHeadsetLight(std::string& out, const CEmulatedFirmware& firmware) {
+    const auto zones = firmware.HeadsetLightZones();
+    out += "      \"lightZones\": [" + ByteList(zones[0]) + ", " + ByteList(zones[1]) + "],\n";
+    out += "      \"lightReports\": " + std::to_string(firmware.LightReportCount()) + "\n";
 }
 
 std::vector<uint8_t> KeyPositionsOf(std::vector<uint8_t> table, const CEmulatedFirmware& firmware) {
@@ -44,7 +56,9 @@ std::string EmulatorDumpText(const std::vector<DumpedDevice>& devices) {
         AppendBytes(out, "factoryKeyTable", KeyPositionsOf(firmware.FactoryKeyTable(), firmware),
                     false);
         AppendBytes(out, "macroMemory", firmware.MacroMemory(), false);
-        AppendBytes(out, "shootMemory", firmware.ShootMemory(), true);
+        AppendBytes(out, "shootMemory", firmware.ShootMemory(),
+                    devices[i].kind != EmulatedKind::Headset);
+        if (devices[i].kind == EmulatedKind::Headset) AppendHeadsetLight(out, firmware);
         out += "    }";
     }
     out += devices.empty() ? "]\n}\n" : "\n  ]\n}\n";

@@ -26,12 +26,12 @@ Report MakeReport(const Frame& frame, size_t index) {
     const size_t target = index / 2 % 2;
     Report report{};
     report[0] = kReportId;
-    report[1] = kTargets[target];
-    report[2] = kGroupCodes[colourByte][group];
+    report[kTargetByte] = kTargets[target];
+    report[kGroupByte] = kGroupCodes[colourByte][group];
     const size_t first = group == 0 ? 0 : kFirstGroupZones;
     const size_t last = group == 0 ? kFirstGroupZones : kZones;
     for (size_t zone = first; zone < last; ++zone) {
-        report[kReportDataByte + zone - first] = frame[3 * zone + colourByte];
+        report[kDataByte + zone - first] = frame[3 * zone + colourByte];
     }
     return report;
 }

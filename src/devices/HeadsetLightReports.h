@@ -10,21 +10,14 @@
 
 #include "devices/LightFrameStream.h"
 #include "devices/LightingEngine.h"
+#include "transport/HeadsetLightFormat.h"
 
 namespace warden::headsetlight {
 
-inline constexpr size_t kZones = 13;
+using namespace headsetformat;
+
 inline constexpr size_t kFrameSize = kZones * 3;  // red, green, blue of each zone
-inline constexpr size_t kReportSize = 17;
 inline constexpr size_t kReportCount = 12;
-inline constexpr uint8_t kReportId = 0xFF;
-// The two targets every colour byte goes to, in sending order.
-inline constexpr std::array<uint8_t, 2> kTargets{0x22, 0x44};
-// The group codes of colour byte 1, 2, 3: zones 0-6 and zones 7-12.
-inline constexpr std::array<std::array<uint8_t, 2>, 3> kGroupCodes{
-    {{0xAA, 0xAD}, {0xAB, 0xAE}, {0xAC, 0xAF}}};
-inline constexpr size_t kFirstGroupZones = 7;
-inline constexpr size_t kReportDataByte = 4;
 // The device takes no colour byte above this.
 inline constexpr uint8_t kMaxColourByte = 247;
 
