@@ -122,6 +122,7 @@ bool CEmulatedFirmware::HandleLightReport(std::span<const uint8_t> report) {
             ++m_rejected;
             return false;
         }
+        if (m_inConfig) ++m_lightFramesInConfig;
         observer = m_lightObserver;
     }
     if (observer) (*observer)();

@@ -103,8 +103,9 @@ public:
     bool InConfig() const;
     // Completed BeginConfig / EndConfig pairs.
     size_t ConfigTransactions() const;
-    // Light frames (0x12) received between BeginConfig and EndConfig, where
-    // a device storing its settings may not expect them.
+    // Light frames (0x12) and headset lighting reports received between
+    // BeginConfig and EndConfig, where a device storing its settings may not
+    // expect them.
     size_t LightFramesInConfig() const;
 
     // Called after each completed EndConfig, outside the firmware's lock
