@@ -6,6 +6,8 @@
 
 namespace warden::headsetlight {
 
+using namespace headsetformat;
+
 Frame MakeFrame(const LightingEngine& engine) {
     Frame frame{};
     const size_t zones = std::min(kZones, engine.ZoneCount());

@@ -14,7 +14,8 @@
 
 namespace warden::headsetlight {
 
-using namespace headsetformat;
+using headsetformat::kReportSize;
+using headsetformat::kZones;
 
 inline constexpr size_t kFrameSize = kZones * 3;  // red, green, blue of each zone
 inline constexpr size_t kReportCount = 12;
