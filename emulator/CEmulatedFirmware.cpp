@@ -115,31 +115,39 @@ FirmwareResponse CEmulatedFirmware::HandleFrameLocked(std::span<const uint8_t> r
 }
 
 bool CEmulatedFirmware::HandleLightReport(std::span<const uint8_t> report) {
-    constexpr uint8_t kFirstGroup = 0xAA;
-    constexpr uint8_t kLastGroup = 0xAF;
-    std::lock_guard lock(m_mutex);
-    const bool valid = report.size() == kHeadsetLightReportSize &&
-                       report[0] == kHeadsetLightReportId &&
-                       (report[1] == 0x22 || report[1] == 0x44) && report[2] >= kFirstGroup &&
-                       report[2] <= kLastGroup;
-    if (!valid) {
-        ++m_rejected;
-        return false;
+    std::shared_ptr<const std::function<void()>> observer;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_headsetLight.Take(report)) {
+            ++m_rejected;
+            return false;
+        }
+        if (m_inConfig) ++m_lightFramesInConfig;
+        observer = m_lightObserver;
     }
-    if (m_lightReports.size() == kLightReportCapacity) m_lightReports.pop_front();
-    m_lightReports.emplace_back(report.begin(), report.end());
-    ++m_lightReportCount;
+    if (observer) (*observer)();
     return true;
 }
 
-std::vector<std::vector<uint8_t>> CEmulatedFirmware::LightReports() const {
+std::vector<CHeadsetLightState::Report> CEmulatedFirmware::LightReports() const {
     std::lock_guard lock(m_mutex);
-    return {m_lightReports.begin(), m_lightReports.end()};
+    return m_headsetLight.Recent();
 }
 
 size_t CEmulatedFirmware::LightReportCount() const {
     std::lock_guard lock(m_mutex);
-    return m_lightReportCount;
+    return m_headsetLight.Count();
+}
+
+std::array<CHeadsetLightState::Zones, 2> CEmulatedFirmware::HeadsetLightZones() const {
+    std::lock_guard lock(m_mutex);
+    return m_headsetLight.ZonesByTarget();
+}
+
+void CEmulatedFirmware::SetLightObserver(std::function<void()> observer) {
+    std::lock_guard lock(m_mutex);
+    m_lightObserver =
+        observer ? std::make_shared<const std::function<void()>>(std::move(observer)) : nullptr;
 }
 
 std::optional<Fault> CEmulatedFirmware::TakeFault(uint8_t command) {

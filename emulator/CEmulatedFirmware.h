@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
 #include <vector>
 
 #include "emulator/CFrameLog.h"
+#include "emulator/CHeadsetLightState.h"
 #include "emulator/CLightFrameBuffer.h"
 #include "emulator/EmulatedImages.h"
 #include "emulator/FaultPlan.h"
@@ -34,8 +36,6 @@ public:
     static constexpr size_t kKeyTableCapacity = 512;
     static constexpr size_t kLedMapCapacity = kKeyTableCapacity / 3;
     static constexpr size_t kLightBufferCapacity = 1024;
-    // Headset lighting reports kept (the most recent).
-    static constexpr size_t kLightReportCapacity = 256;
 
     explicit CEmulatedFirmware(FirmwareConfig config);
 
@@ -44,13 +44,19 @@ public:
     FirmwareResponse HandleFrame(std::span<const uint8_t> report);
 
     // Handles a lighting output report of the headset (17 bytes, report id
-    // 0xFF, mode 0x22 or 0x44, group 0xAA..0xAF). Returns false, counting it
-    // as rejected, for any other report.
+    // 0xFF, target 0x22 or 0x44, group 0xAA..0xAF): its colour bytes go to
+    // the target's zones. Returns false, counting it as rejected, for any
+    // other report.
     bool HandleLightReport(std::span<const uint8_t> report);
-    // The most recent lighting reports (kLightReportCapacity at most),
-    // oldest first, and how many were accepted in all.
-    std::vector<std::vector<uint8_t>> LightReports() const;
+    // The most recent lighting reports (CHeadsetLightState::kLogCapacity at
+    // most), oldest first, and how many were accepted in all.
+    std::vector<CHeadsetLightState::Report> LightReports() const;
     size_t LightReportCount() const;
+    // The headset's zones as its reports left them: target 0x22, then 0x44.
+    std::array<CHeadsetLightState::Zones, 2> HeadsetLightZones() const;
+    // Called after each accepted lighting report, outside the firmware's
+    // lock, on the thread that sent it.
+    void SetLightObserver(std::function<void()> observer);
 
     // Queues a fault; faults fire in the order they were queued.
     void InjectFault(const Fault& fault);
@@ -97,8 +103,9 @@ public:
     bool InConfig() const;
     // Completed BeginConfig / EndConfig pairs.
     size_t ConfigTransactions() const;
-    // Light frames (0x12) received between BeginConfig and EndConfig, where
-    // a device storing its settings may not expect them.
+    // Light frames (0x12) and headset lighting reports received between
+    // BeginConfig and EndConfig, where a device storing its settings may not
+    // expect them.
     size_t LightFramesInConfig() const;
 
     // Called after each completed EndConfig, outside the firmware's lock
@@ -135,8 +142,7 @@ private:
     EmulatedImages m_images;
     CLightFrameBuffer m_lightFrames;
     CFrameLog m_received;
-    std::deque<std::vector<uint8_t>> m_lightReports;
-    size_t m_lightReportCount = 0;
+    CHeadsetLightState m_headsetLight;
     size_t m_lightFramesInConfig = 0;
     bool m_answering = true;
     std::deque<std::pair<Fault, uint32_t>> m_faults;  // fault, frames counted so far
@@ -148,6 +154,8 @@ private:
     size_t m_transactions = 0;
     bool m_endedConfig = false;  // set by Execute for HandleFrame
     std::function<void()> m_endConfigObserver;
+    // Shared so that a report copies a pointer, not the function.
+    std::shared_ptr<const std::function<void()>> m_lightObserver;
 };
 
 }  // namespace warden

@@ -10,6 +10,7 @@
 #include "emulator/CVirtualDevice.h"
 #include "emulator/EmulatedKinds.h"
 #include "emulator/EmulatorDump.h"
+#include "platform/Clock.h"
 #include "platform/Trace.h"
 #include "transport/DeviceIdOverrides.h"
 
@@ -29,6 +30,39 @@ constexpr std::array<EmulatedIds, 3> kEmulatedIds{{
     {kKindHeadset, {0x320F, 0x5A07}},
 }};
 
+// Where --emulator-dump writes: after each completed EndConfig and each
+// write to the sound chip, at most
+// once a second while lighting reports arrive, and at the end.
+class DumpWriter {
+public:
+    static constexpr uint32_t kLightIntervalMs = 1000;
+
+    DumpWriter(std::filesystem::path file, std::vector<DumpedDevice> devices)
+        : m_file(std::move(file)), m_devices(std::move(devices)) {}
+
+    bool Write() {
+        std::lock_guard lock(m_lock);
+        return WriteLocked(GetTickCount());
+    }
+    // A lighting report arrived: written when the last write is a second old.
+    void WriteForLight() {
+        std::lock_guard lock(m_lock);
+        const uint32_t now = GetTickCount();
+        if (now - m_lastWrite >= kLightIntervalMs) WriteLocked(now);
+    }
+
+private:
+    bool WriteLocked(uint32_t now) {
+        m_lastWrite = now;
+        return WriteEmulatorDump(m_file, m_devices);
+    }
+
+    std::mutex m_lock;  // one write at a time, whichever thread asks
+    const std::filesystem::path m_file;
+    const std::vector<DumpedDevice> m_devices;
+    uint32_t m_lastWrite = 0;
+};
+
 // The virtual devices of the demo mode live as long as the process runs
 // with the emulated backend.
 struct EmulationSession {
@@ -39,6 +73,7 @@ struct EmulationSession {
     std::unique_ptr<CTypist> typist;
     // The headset's sound chip, from the first time a headset is plugged.
     std::shared_ptr<CEmulatedAudioChip> audioChip;
+    std::shared_ptr<DumpWriter> dump;
 };
 
 EmulationSession& Session() {
@@ -103,27 +138,35 @@ bool StartEmulatorDump(const std::filesystem::path& file) {
     EmulationSession& session = Session();
     std::lock_guard lock(session.lock);
     if (!session.backend) return false;
-    auto devices = std::make_shared<std::vector<DumpedDevice>>();
+    std::vector<DumpedDevice> devices;
     for (const auto& device : session.devices) {
         const bool headset = device->Kind() == EmulatedKind::Headset;
-        devices->push_back(
+        devices.push_back(
             {device->Kind(), &device->Firmware(), headset ? session.audioChip.get() : nullptr});
     }
+    auto dump = std::make_shared<DumpWriter>(file, std::move(devices));
     for (const auto& device : session.devices) {
-        device->Firmware().SetEndConfigObserver(
-            [file, devices] { WriteEmulatorDump(file, *devices); });
+        device->Firmware().SetEndConfigObserver([dump] { dump->Write(); });
+        device->Firmware().SetLightObserver([dump] { dump->WriteForLight(); });
     }
-    if (session.audioChip)
-        session.audioChip->SetWriteObserver([file, devices] { WriteEmulatorDump(file, *devices); });
-    return WriteEmulatorDump(file, *devices);
+    if (session.audioChip) session.audioChip->SetWriteObserver([dump] { dump->Write(); });
+    session.dump = dump;
+    return dump->Write();
 }
 
 void StopEmulation() {
     EmulationSession& session = Session();
     std::lock_guard lock(session.lock);
     if (!session.backend) return;
-    for (const auto& device : session.devices) device->Firmware().SetEndConfigObserver(nullptr);
+    for (const auto& device : session.devices) {
+        device->Firmware().SetEndConfigObserver(nullptr);
+        device->Firmware().SetLightObserver(nullptr);
+    }
     if (session.audioChip) session.audioChip->SetWriteObserver(nullptr);
+    // What the devices hold at the end, light written within the last
+    // second included.
+    if (session.dump) session.dump->Write();
+    session.dump.reset();
     session.audioChip.reset();
     SetHidBackend(nullptr);
     session.typist.reset();

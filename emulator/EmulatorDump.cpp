@@ -1,7 +1,7 @@
 #include "emulator/EmulatorDump.h"
 
 #include <algorithm>
-#include <mutex>
+#include <span>
 
 #include "platform/AtomicFile.h"
 #include "platform/Trace.h"
@@ -10,17 +10,29 @@ namespace warden {
 
 namespace {
 
+std::string ByteList(std::span<const uint8_t> bytes) {
+    std::string out = "[";
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (i != 0) out += ", ";
+        out += std::to_string(bytes[i]);
+    }
+    return out + "]";
+}
+
 void AppendBytes(std::string& out, const char* name, std::vector<uint8_t> bytes, bool last) {
     const auto end = std::find_if(bytes.rbegin(), bytes.rend(), [](uint8_t b) { return b != 0; });
     bytes.erase(end.base(), bytes.end());
     out += "      \"";
     out += name;
-    out += "\": [";
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        if (i != 0) out += ", ";
-        out += std::to_string(bytes[i]);
-    }
-    out += last ? "]\n" : "],\n";
+    out += "\": " + ByteList(bytes);
+    out += last ? "\n" : ",\n";
+}
+
+void AppendHeadsetLight(std::string& out, const CEmulatedFirmware& firmware, bool last) {
+    const auto zones = firmware.HeadsetLightZones();
+    out += "      \"lightZones\": [" + ByteList(zones[0]) + ", " + ByteList(zones[1]) + "],\n";
+    out += "      \"lightReports\": " + std::to_string(firmware.LightReportCount());
+    out += last ? "\n" : ",\n";
 }
 
 std::vector<uint8_t> KeyPositionsOf(std::vector<uint8_t> table, const CEmulatedFirmware& firmware) {
@@ -57,7 +69,10 @@ std::string EmulatorDumpText(const std::vector<DumpedDevice>& devices) {
         AppendBytes(out, "factoryKeyTable", KeyPositionsOf(firmware.FactoryKeyTable(), firmware),
                     false);
         AppendBytes(out, "macroMemory", firmware.MacroMemory(), false);
-        AppendBytes(out, "shootMemory", firmware.ShootMemory(), devices[i].audioChip == nullptr);
+        AppendBytes(out, "shootMemory", firmware.ShootMemory(),
+                    devices[i].kind != EmulatedKind::Headset);
+        if (devices[i].kind == EmulatedKind::Headset)
+            AppendHeadsetLight(out, firmware, devices[i].audioChip == nullptr);
         if (devices[i].audioChip != nullptr) AppendAudio(out, *devices[i].audioChip);
         out += "    }";
     }
@@ -67,10 +82,6 @@ std::string EmulatorDumpText(const std::vector<DumpedDevice>& devices) {
 
 bool WriteEmulatorDump(const std::filesystem::path& file,
                        const std::vector<DumpedDevice>& devices) {
-    // The chip (I/O worker) and the firmware (the device's thread) both
-    // write it: whoever writes last reads the state last.
-    static std::mutex writing;
-    std::lock_guard guard(writing);
     if (!WriteFileAtomic(file, EmulatorDumpText(devices))) {
         Trace("emulator dump %s not written\n", file.string().c_str());
         return false;

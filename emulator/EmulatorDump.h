@@ -14,13 +14,18 @@
 //         "factoryKeyTable": [...],      factory codes, 3 bytes a position
 //         "macroMemory": [...],          the macro image as written
 //         "shootMemory": [...],          the shooting-pattern image as written
+//         "lightZones": [[...], [...]],  headset only: the 13 zones' red, green,
+//                                        blue as the lighting reports left them,
+//                                        target 0x22 first, then 0x44 (39 each)
+//         "lightReports": 1200,          headset only: lighting reports taken
 //         "audio": {"EQ_Slider1": 0, ...} the sound chip's properties (headset)
 //       }
 //     ]
 //   }
 //
-// Every byte list is cut after its last byte that is not 0 (so an index
-// past the end reads as 0); the key tables hold key positions x 3 bytes.
+// Every byte list but the light zones is cut after its last byte that is
+// not 0 (so an index past the end reads as 0); the key tables hold key
+// positions x 3 bytes.
 // The file is replaced whole (atomically) each time.
 
 #include <filesystem>

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "transport/CommandFrame.h"
+#include "transport/HeadsetLightFormat.h"
 
 namespace warden {
 
@@ -18,9 +19,9 @@ inline constexpr uint8_t kPointerReportId = 1;
 inline constexpr uint8_t kKeyboardReportId = 1;
 inline constexpr uint8_t kSystemControlReportId = 2;
 inline constexpr uint8_t kNotificationReportId = 3;
-inline constexpr uint8_t kHeadsetLightReportId = 0xFF;
+inline constexpr uint8_t kHeadsetLightReportId = headsetformat::kReportId;
 inline constexpr size_t kNotificationReportSize = 3;  // id + 16-bit event code
-inline constexpr size_t kHeadsetLightReportSize = 17;
+inline constexpr size_t kHeadsetLightReportSize = headsetformat::kReportSize;
 
 enum class InterfaceShape {
     MouseInterface1,     // pointer, system control, notifications, commands

@@ -114,11 +114,12 @@ struct KeyboardRig {
 void BM_KeyboardFrameStream(benchmark::State& state) {
     KeyboardRig rig(state);
     LightFrameStream stream;
+    ChannelLightSender sender(rig.device->CommandChannel());
     std::vector<uint8_t> frame(378);
     uint32_t now = 0;
     for (auto _ : state) {
         frame[now % frame.size()] ^= 0x5A;  // every frame differs from the last
-        stream.Deliver(rig.device->CommandChannel(), frame, now++);
+        stream.Deliver(sender, frame, now++);
     }
     if (stream.FramesDelivered() != static_cast<uint64_t>(state.iterations()))
         state.SkipWithError("frames were lost");

@@ -4,7 +4,10 @@
 #include <new>
 
 #include "audio/CCircleProgressUI.h"
+#include "audio/CMagicControlUI.h"
 #include "audio/CMpDevicePowerUI.h"
+#include "audio/CVoice6533ControlUI.h"
+#include "devices/COrmandelHS6533Device.h"
 #include "devices/COrmandelKeyboardDevice.h"
 #include "devices/COrmandelMouseDevice.h"
 #include "devices/COrmandelMousePadDevice.h"
@@ -41,7 +44,7 @@ CControlUI* Create() {
 // prefix and suffix ("DeviceOption"), which the main window maps. The
 // keyboard and mouse devices come last: only the main window's own factory
 // creates them. A class joins the table where its row stands in that order.
-constexpr std::array<CustomControlRow, 18> kCustomControls{{
+constexpr std::array<CustomControlRow, 21> kCustomControls{{
     {"CCircleProgressUI", &Create<CCircleProgressUI>},
     {"CChartViewUI", &Create<CChartViewUI>},
     {"CWndUI", &Create<CWndUI>},
@@ -57,7 +60,10 @@ constexpr std::array<CustomControlRow, 18> kCustomControls{{
     {"CKeySetControlUI", &Create<CKeySetControlUI>},
     {"CDeviceProfileUI", &Create<CDeviceProfileUI>},
     {"CShootControlUI", &Create<CShootControlUI>},
+    {"CMagicControlUI", &Create<CMagicControlUI>},
+    {"CVoice6533ControlUI", &Create<CVoice6533ControlUI>},
     {"COrmandelMousePadDevice", &Create<COrmandelMousePadDevice>},
+    {"COrmandelHS6533Device", &Create<COrmandelHS6533Device>},
     {"COrmandelKeyboardDevice", &Create<COrmandelKeyboardDevice>},
     {"COrmandelMouseDevice", &Create<COrmandelMouseDevice>},
 }};

@@ -218,6 +218,7 @@ private:
 
     // Owned by the lighting thread.
     KeyboardEffects m_effects{m_engine};
+    ChannelLightSender m_lightSender{m_command};
     LightFrameStream m_stream;
 };
 

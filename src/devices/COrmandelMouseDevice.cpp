@@ -1,6 +1,7 @@
 #include "devices/COrmandelMouseDevice.h"
 
 #include "devices/ChaseSteps.h"
+#include "devices/EffectDispatch.h"
 #include "devices/ILightPreview.h"
 #include "devices/ILightingPanel.h"
 #include "devices/IShootPanel.h"
@@ -21,17 +22,8 @@ constexpr std::string_view kLightPrefix = "light_";
 constexpr std::string_view kPreviewPrefix = "light_0_";
 constexpr std::string_view kLogoTip = "logo";
 
-enum MouseEffect : uint8_t {
-    kWave = 0,
-    kSpectrum = 1,
-    kBreathing = 2,
-    kStatic = 3,
-    kFlash = 4,
-    kChase = 5,
-    kBreathingFour = 6,
-    kFlashFour = 7,
-    kOff = 8,
-};
+// The mouse's wave: both kinds one phase a step, zones 7 entries apart.
+constexpr WaveShapes kWaveShapes{{1, 1, 7}, {1, 1, 7}};
 
 // The preview colour: red in the low byte, as every preview takes it.
 void Paint(CControlUI* control, const ZoneColour& zone) {
@@ -158,51 +150,13 @@ void COrmandelMouseDevice::ShowLighting() {
     COrmandelUSBDevice::ShowLighting();
 }
 
-void COrmandelMouseDevice::StepWave() {
-    chasesteps::StepWave(m_engine, m_chaseState);
-}
-
-void COrmandelMouseDevice::StepChase() {
-    chasesteps::StepGroupChase(m_engine, m_chaseState);
-}
-
 void COrmandelMouseDevice::StepEffect() {
-    switch (m_engine.Settings().selectItem) {
-        case kWave:
-            StepWave();
-            break;
-        case kSpectrum:
-            StepSpectrum();
-            break;
-        case kBreathing:
-            StepBreathing();
-            break;
-        case kStatic:
-            StepStatic();
-            break;
-        case kFlash:
-            StepFlash();
-            break;
-        case kChase:
-            StepChase();
-            break;
-        case kBreathingFour:
-            StepBreathingFour();
-            break;
-        case kFlashFour:
-            StepFlashFour();
-            break;
-        case kOff:
-            StepOff();
-            break;
-        default:
-            break;  // custom effects play in every pass
-    }
+    effects::RunStep(*this, effects::StepOf(effects::kMouseSteps, m_engine.Settings().selectItem),
+                     m_chaseState, kWaveShapes);
 }
 
 bool COrmandelMouseDevice::EffectIsStill() const {
-    const uint8_t effect = m_engine.Settings().selectItem;
-    return effect == kStatic || effect == kOff;
+    return effects::IsStill(effects::StepOf(effects::kMouseSteps, m_engine.Settings().selectItem));
 }
 
 bool COrmandelMouseDevice::PlaysCustomEffect() const {

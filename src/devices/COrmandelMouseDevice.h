@@ -84,8 +84,6 @@ public:
 
     // --- Mouse operations ------------------------------------------------------
     void InitLayout();
-    void StepWave();
-    void StepChase();
 
     // Reads the key layout at connection: information block, key table and
     // the position of each of the ten keys (126: not on this mouse).

@@ -344,6 +344,10 @@ protected:
     // Binds the "DeviceKeyButton" controls inside `container` as BindLayout
     // does.
     void BindKeyButtons(CControlUI& container);
+    // Binds the picture buttons inside the page's control `pictureName`
+    // (the whole page when the skin has none): "key_N" and "light_N" by
+    // name or user data; the zone buttons start white.
+    void BindPicture(std::string_view pictureName);
     // The first control of the page named `name`, or null.
     CControlUI* FindPageControl(std::string_view name);
     // The zone colours to the zone controls, whatever the light output flag.

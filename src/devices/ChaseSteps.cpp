@@ -10,18 +10,19 @@ namespace {
 
 constexpr uint8_t kPairRippleLength = 8;
 constexpr uint8_t kColourfulStep = 12;
-constexpr uint8_t kWaveStep = 7;
 constexpr uint8_t kNoZone = 0xFF;
 constexpr uint8_t kWaveCurveLength = lighting::kWaveCurve.size();
 
-// The phase step shared by the effects: forward with a direction, back
-// without, wrapping within `limit`.
-void AdvancePhase(uint8_t& phase, bool forward, uint8_t limit) {
+// The phase step shared by the effects: `width` forward with a direction,
+// back without, wrapping within `limit` (8-bit arithmetic, as the devices
+// count).
+void AdvancePhase(uint8_t& phase, bool forward, uint8_t limit, uint8_t width = 1) {
     if (forward) {
-        phase = static_cast<uint8_t>(phase + 1) >= limit ? 0 : static_cast<uint8_t>(phase + 1);
+        const auto next = static_cast<uint8_t>(phase + width);
+        phase = next >= limit ? 0 : next;
     } else {
-        const auto back = static_cast<uint8_t>(phase - 1);
-        phase = back >= limit ? static_cast<uint8_t>(limit - 1) : back;
+        const auto back = static_cast<uint8_t>(phase - width);
+        phase = back >= limit ? static_cast<uint8_t>(limit - width) : back;
     }
 }
 
@@ -141,14 +142,15 @@ void StepGroupChase(LightingEngine& engine, ChaseState& state) {
     }
 }
 
-void StepWave(LightingEngine& engine, ChaseState& state) {
+void StepWave(LightingEngine& engine, ChaseState& state, const WaveShapes& shapes) {
     const LightInfoRecord& light = engine.BeginStep();
     const bool colourful = light.multiColor != 0;
+    const WaveShape& shape = colourful ? shapes.colourful : shapes.plain;
     const uint8_t length = colourful ? kWheelLength : kWaveCurveLength;
-    AdvancePhase(state.phase, light.fx != 0, length);
-    unsigned k = state.phase + 1u;
+    AdvancePhase(state.phase, light.fx != 0, length, shape.phaseStep);
+    unsigned k = state.phase + unsigned{shape.firstOffset};
     for (size_t i = 0; i < engine.ZoneCount(); ++i) {
-        if (k >= length) k -= length;
+        k %= length;
         if (colourful) {
             engine.SetZone(i, lighting::kColourWheel[k], engine.BrightnessLevel());
         } else {
@@ -156,7 +158,7 @@ void StepWave(LightingEngine& engine, ChaseState& state) {
                 static_cast<uint8_t>(engine.BrightnessLevel() * lighting::kWaveCurve[k] / 256);
             engine.SetZone(i, {light.red, light.green, light.blue}, level);
         }
-        k += kWaveStep;
+        k += shape.spacing;
     }
 }
 

@@ -11,6 +11,22 @@
 
 namespace warden {
 
+// How a wave runs along the zones: the phase moves by `phaseStep` each
+// step, the first zone takes the entry `firstOffset` past the phase and
+// each next zone the entry `spacing` further on.
+struct WaveShape {
+    uint8_t phaseStep = 1;
+    uint8_t firstOffset = 1;
+    uint8_t spacing = 7;
+};
+
+// The wave's shape with MultiColor set (along the colour wheel) and clear
+// (the light colour at the levels of the wave curve).
+struct WaveShapes {
+    WaveShape colourful;
+    WaveShape plain;
+};
+
 struct ChaseState {
     uint8_t phase = 0;
     uint8_t chaseCounter = 0;  // 0..2, shared by both chases
@@ -59,9 +75,9 @@ void StepChaseAll(LightingEngine& engine, ChaseState& state);
 // The mouse's effect 5: the lit place runs through the 23 ripple places;
 // while it is at place g below 9, zone group g lights and then fades.
 void StepGroupChase(LightingEngine& engine, ChaseState& state);
-// Effect 0: with MultiColor the colour wheel runs along the zones, 7
-// entries apart; without, the light colour at the levels of the wave curve.
-void StepWave(LightingEngine& engine, ChaseState& state);
+// Effect 0: with MultiColor the colour wheel runs along the zones; without,
+// the light colour at the levels of the wave curve; each in its shape.
+void StepWave(LightingEngine& engine, ChaseState& state, const WaveShapes& shapes);
 
 }  // namespace chasesteps
 }  // namespace warden

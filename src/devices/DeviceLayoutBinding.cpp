@@ -94,6 +94,23 @@ void COrmandelUSBDevice::BindKeyButtons(CControlUI& container) {
     });
 }
 
+void COrmandelUSBDevice::BindPicture(std::string_view pictureName) {
+    CControlUI* picture = FindNamedControl(*this, pictureName);
+    ForEachPictureButton(picture != nullptr ? *picture : *this, [this](CControlUI& button) {
+        for (const std::string& text : {button.GetName(), button.GetUserData()}) {
+            const auto binding = SplitBindingName(text);
+            if (!binding) continue;
+            if (EqualsNoCase(binding->prefix, kKeyPrefix)) {
+                BindInto(m_keyButtons, binding->number, &button);
+            } else if (EqualsNoCase(binding->prefix, kLightPrefix) &&
+                       binding->number < m_zoneControls.size()) {
+                m_zoneControls[binding->number] = &button;
+                ShowWhite(button);
+            }
+        }
+    });
+}
+
 bool COrmandelUSBDevice::InitProfilePanel(int kind) {
     if (m_profilePanel == nullptr) {
         if (CControlUI* strip = FindPageControl(kProfilePanelName)) {

@@ -106,7 +106,7 @@ uint32_t COrmandelKeyboardDevice::DeliverFrame(uint32_t now) {
         frame[3 * led + 1] = static_cast<uint8_t>(zone.green * zone.level / 256);
         frame[3 * led + 2] = static_cast<uint8_t>(zone.blue * zone.level / 256);
     }
-    const uint32_t wait = m_stream.Deliver(m_command, std::span(frame.data(), size), now);
+    const uint32_t wait = m_stream.Deliver(m_lightSender, std::span(frame.data(), size), now);
     m_framesDelivered.store(m_stream.FramesDelivered());
     return wait;
 }

@@ -6,9 +6,9 @@
 
 namespace warden {
 
-uint32_t LightFrameStream::Deliver(CCommandChannel& channel, std::span<const uint8_t> frame,
+uint32_t LightFrameStream::Deliver(LightFrameSender& sender, std::span<const uint8_t> frame,
                                    uint32_t now) {
-    if (frame.empty() || frame.size() > kMaxFrame || channel.IsWireless()) return kInfinite;
+    if (frame.empty() || frame.size() > kMaxFrame || !sender.Streams()) return kInfinite;
     if (m_waiting) {
         const auto until = static_cast<int32_t>(m_retryAt - now);
         if (until > 0) return static_cast<uint32_t>(until);
@@ -19,7 +19,7 @@ uint32_t LightFrameStream::Deliver(CCommandChannel& channel, std::span<const uin
     if (same && now - m_lastSent < kRefreshMs) return kRefreshMs - (now - m_lastSent);
 
     size_t dropped = 0;
-    const int result = channel.StreamLight(frame, &dropped);
+    const int result = sender.Send(frame, dropped);
     if (result != kResultOk || dropped != 0) {
         if (result != kResultOk) Trace("light frame not delivered (%d)\n", result);
         m_valid = false;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Trace.h"
+
 namespace warden::padblock {
 
 namespace {
@@ -11,6 +13,7 @@ constexpr size_t kBrightnessByte = 2;
 constexpr size_t kSpeedByte = 3;
 constexpr size_t kMultiColorByte = 5;
 constexpr size_t kRedByte = 6;
+constexpr uint8_t kNoSlot = 0xFF;
 
 uint8_t Level(int value) {
     return static_cast<uint8_t>(std::clamp(value, 0, kMaxLevel));
@@ -46,6 +49,46 @@ std::optional<Block> Decode(std::span<const uint8_t> bytes) {
     std::copy_n(bytes.begin(), kBlockSize, block.begin());
     block[kSpeedByte] = static_cast<uint8_t>(kMaxLevel - bytes[kSpeedByte]);
     return block;
+}
+
+ReadBack ReadActive(CCommandChannel& channel, const char* who) {
+    ReadBack read;
+    if (!channel.IsOpen()) return read;
+    std::array<uint8_t, 1> slot{};
+    read.result = channel.ReadMemory(slot, 0);
+    if (read.result != kResultOk) {
+        Trace("%s: active slot not read (%d)\n", who, read.result);
+        return read;
+    }
+    if (slot[0] == kNoSlot) {
+        Trace("%s: no active slot\n", who);
+        read.result = kResultNoReply;
+        return read;
+    }
+    std::array<uint8_t, kReadSize> bytes{};
+    read.result = channel.ReadMemory(bytes, static_cast<uint16_t>(slot[0] * kReadStride));
+    if (read.result != kResultOk) {
+        Trace("%s: settings block not read (%d)\n", who, read.result);
+        return read;
+    }
+    const auto block = Decode(bytes);
+    if (!block) {
+        Trace("%s: settings block out of range, ignored\n", who);
+        read.result = kResultNoReply;
+        return read;
+    }
+    read.block = *block;
+    read.slot = slot[0];
+    return read;
+}
+
+std::optional<uint16_t> WriteAddress(int profileNumber, const char* who) {
+    const long address = long{profileNumber} * kWriteStride;
+    if (address < 0 || address + static_cast<long>(kBlockSize) > 0x10000) {
+        Trace("%s: profile number %d refused\n", who, profileNumber);
+        return std::nullopt;
+    }
+    return static_cast<uint16_t>(address);
 }
 
 }  // namespace warden::padblock

@@ -10,6 +10,7 @@
 #include <span>
 
 #include "profiles/ProfileRecords.h"
+#include "transport/CCommandChannel.h"
 
 namespace warden::padblock {
 
@@ -19,6 +20,8 @@ inline constexpr uint16_t kWriteStride = 64;  // written at profile number x 64
 inline constexpr uint16_t kReadStride = 25;   // read at active slot x 25
 inline constexpr int kBuiltInEffects = 9;
 inline constexpr int kMaxLevel = 4;
+// To the main window after a read-back: wParam the active slot.
+inline constexpr uint32_t kMsgSettingsRead = 3328;
 
 using Block = std::array<uint8_t, kBlockSize>;
 
@@ -32,5 +35,22 @@ Block Encode(const Block& block);
 // Nullopt for a short read or a value the pad cannot hold (effect above 8,
 // brightness or speed code above 4).
 std::optional<Block> Decode(std::span<const uint8_t> bytes);
+
+// The active slot and its block as read by ReadActive.
+struct ReadBack {
+    int result = kResultNoReply;  // 1 when `block` and `slot` were taken
+    int slot = 0;
+    Block block{};
+};
+// Reads the active slot (1 byte at 0) and its block (25 bytes at slot x
+// 25) on `channel`. The result is 1, the failing read's, or 0 for a closed
+// channel, slot 0xFF or a block out of range; failures are traced as
+// `who`'s.
+ReadBack ReadActive(CCommandChannel& channel, const char* who);
+
+// The address of profile number `profileNumber`'s block (profile number x
+// 64); none (traced as `who`'s) when the block would not fit the address
+// space.
+std::optional<uint16_t> WriteAddress(int profileNumber, const char* who);
 
 }  // namespace warden::padblock

@@ -52,17 +52,18 @@ CControlUI* CNotifyRouter::Control(std::string_view name) const {
     return m_window.GetPaintManager().FindControl(name);
 }
 
-void CNotifyRouter::ApplySetting(int setting, int index, int value) {
+std::optional<int> CNotifyRouter::ApplySetting(int setting, int index, int value) {
     COrmandelUSBDevice* device = Selected();
-    if (device == nullptr) return;
+    if (device == nullptr) return std::nullopt;
     auto* settings = static_cast<IRoutedSettings*>(device->GetInterface(kRoutedSettingsInterface));
     if (settings == nullptr) {
         TraceMissingOnce(std::string(device->GetClass()) + " settings");
-        return;
+        return std::nullopt;
     }
     const int result =
         settings->ApplyRoutedSetting(static_cast<RoutedSetting>(setting), index, value);
     if (result != 1) Trace("setting %d (%d, %d) gave %d\n", setting, index, value, result);
+    return result;
 }
 
 IRoutedPanel* CNotifyRouter::FindPanel(std::string_view panel) {

@@ -6,6 +6,7 @@
 // panels; an absent kind interface or panel does nothing.
 
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -44,8 +45,9 @@ public:
     COrmandelUSBDevice* Selected() const;
     int SelectedKind() const;
     CControlUI* Control(std::string_view name) const;
-    // The selected kind's settings: nothing without the interface or device.
-    void ApplySetting(int setting, int index, int value);
+    // The selected kind's settings. Returns the kind's result; none (nothing
+    // done) without the interface or device.
+    std::optional<int> ApplySetting(int setting, int index, int value);
     // One of the selected page's panels: nothing without it. Returns its result.
     int RunPanelAction(std::string_view panel, int action, int index = 0,
                        std::string_view text = {});

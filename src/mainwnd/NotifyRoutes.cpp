@@ -42,6 +42,7 @@ constexpr int kLastStage = 6;
 constexpr int kAnyIndex = 999999;  // the row handles every index itself
 constexpr int kLastOption = 15;
 constexpr int kLastEqBand = 9;
+constexpr int kLastEqPreset = 13;  // 13: the custom equaliser
 constexpr int kLastGun = kGunCount - 1;
 constexpr int kLastBullet = kBulletCount - 1;
 
@@ -106,6 +107,17 @@ bool IsSoleLeftButton(COrmandelUSBDevice& device, int key) {
         held = held || static_cast<int>(i) == key;
     }
     return held && holders == 1;
+}
+
+// A custom equaliser the headset did not save (no name and none selected,
+// a full list, a taken name) is said.
+void SaveCustomEqualiser(R& r, M&, int) {
+    if (!Is(r, kKindHeadset)) return;
+    const std::optional<int> saved = r.ApplySetting(static_cast<int>(S::CustomEqSave), 0, 0);
+    if (saved && *saved <= 0) {
+        CMsgWnd::MessageBox(r.Window().GetHWND(), "", "message_text_5", r.Window().GetScale(), true,
+                            CMsgWnd::Buttons::ConfirmOnly);
+    }
 }
 
 void ClickKey(R& r, M&, int key) {
@@ -480,7 +492,7 @@ constexpr auto kRouteTable = std::to_array<RouteRow>({
     Full(kClick, "custom_bright_color_btn", KindSetting<kKindKeyboard, S::CustomBright>),
     Full(kClick, "custom_off_color_btn", KindSetting<kKindKeyboard, S::CustomOff>),
     Full(kClick, "deng_same_mode", SameMode),
-    Full(kClick, "hs_EQ_btn_save", KindSetting<kKindHeadset, S::CustomEqSave>),
+    Full(kClick, "hs_EQ_btn_save", SaveCustomEqualiser),
     Full(kClick, "hs_EQ_btn_delete", KindSetting<kKindHeadset, S::CustomEqDelete>),
     Exact(kClick, "profile_fun_spread_btn", Profile<P::ProfileToggleExpanded>),
     Exact(kClick, "macro_inset_moveleftkey_btn", Macro<P::MacroInsertMove, 0>),
@@ -497,7 +509,7 @@ constexpr auto kRouteTable = std::to_array<RouteRow>({
     Prefix(kSelect, "shoot_gun_op_", kLastGun, ShootIndexed<P::ShootGun>),
     Prefix(kSelect, "bullet_op_", kLastBullet, ShootIndexed<P::ShootBulletOption>),
     Prefix(kSelect, "magic_option_", kLastOption, KindIndexed<kKindHeadset, S::VoiceEffect>),
-    Prefix(kSelect, "6533_eq_option_", 11, KindIndexed<kKindHeadset, S::EqPreset>),
+    Prefix(kSelect, "6533_eq_option_", kLastEqPreset, KindIndexed<kKindHeadset, S::EqPreset>),
     Prefix(kSelect, "key_ComBox_check_", 4, KeyModifier),
     Full(kSelect, "pointer_precision_check", KindChecked<kKindMouse, S::PointerPrecision>),
     Full(kSelect, "scrolls_page_check", KindChecked<kKindMouse, S::ScrollPage>),

@@ -194,7 +194,7 @@ TEST_F(ProgramTest, EveryEmulatedPageShowsItsProfileStrip) {
     };
     for (const Page& page :
          {Page{"mouse", "mouse", 486, 166}, Page{"keyboard", "keyboard", 262, 353},
-          Page{"mousepad", "MousePad", 486, 166}}) {
+          Page{"mousepad", "MousePad", 486, 166}, Page{"headset", "HD", 486, 166}}) {
         const fs::path shot = m_dir / (std::string(page.kind) + ".png");
         const fs::path log = m_dir / (std::string(page.kind) + ".txt");
         Program program({"--emulate", "all", "--page", page.kind, "--screenshot", shot.string()},
@@ -224,6 +224,21 @@ TEST_F(ProgramTest, PageTabOpensTheTabOrSaysWhyNot) {
     EXPECT_EQ(keys.Wait(30), 0);
     EXPECT_NE(ReadFile(m_dir / "hidden.txt").find("the mousepad page has no tab 2"),
               std::string::npos);
+
+    const fs::path sound = m_dir / "sound.png";
+    Program headsetSound(
+        {"--emulate", "all", "--page", "headset:6", "--screenshot", sound.string()}, m_env,
+        m_dir / "sound.txt");
+    ASSERT_EQ(headsetSound.Wait(30), 0) << ReadFile(m_dir / "sound.txt");
+    EXPECT_TRUE(Near(QImage(QString::fromStdString(sound.string())).pixelColor(600, 166),
+                     QColor(0x22, 0xD3, 0xEE), 40))
+        << "the Sound tab is selected";
+
+    const fs::path absent = m_dir / "absent.png";
+    Program headset({"--emulate", "mouse", "--page", "headset", "--screenshot", absent.string()},
+                    m_env, m_dir / "absent.txt");
+    EXPECT_EQ(headset.Wait(30), 0);
+    EXPECT_NE(ReadFile(m_dir / "absent.txt").find("no headset is connected"), std::string::npos);
 
     Program unknown({"--page", "mouse:lights"}, m_env, m_dir / "unknown.txt");
     EXPECT_EQ(unknown.Wait(30), 2);

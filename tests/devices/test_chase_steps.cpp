@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "devices/COrmandelHS6533Device.h"
 #include "devices/ChaseSteps.h"
 #include "devices/LightingTables.h"
 
 namespace warden {
 namespace {
+
+constexpr WaveShapes kPadWave{{1, 1, 7}, {1, 1, 7}};
+constexpr WaveShapes kHeadsetWave = COrmandelHS6533Device::kPreviewEffect0;
 
 class PadSteps : public ::testing::Test {
 protected:
@@ -65,7 +69,7 @@ TEST_F(PadSteps, ColourfulWaveRunsTheWheelSevenApart) {
         light.multiColor = 1;
         light.fx = 1;
     });
-    chasesteps::StepWave(m_engine, m_state);
+    chasesteps::StepWave(m_engine, m_state, kPadWave);
     const auto wheel = [](size_t k) { return lighting::kColourWheel[k]; };
     EXPECT_EQ(m_engine.Zone(0).red, wheel(2).red) << "phase 1, zone 0 at phase + 1";
     EXPECT_EQ(m_engine.Zone(1).green, wheel(9).green);
@@ -74,11 +78,51 @@ TEST_F(PadSteps, ColourfulWaveRunsTheWheelSevenApart) {
 
 TEST_F(PadSteps, PlainWaveFollowsTheWaveCurve) {
     Set([](LightInfoRecord& light) { light.fx = 1; });
-    chasesteps::StepWave(m_engine, m_state);
+    chasesteps::StepWave(m_engine, m_state, kPadWave);
     EXPECT_EQ(m_engine.Zone(0).level, 255 * lighting::kWaveCurve[2] / 256);
     EXPECT_EQ(m_engine.Zone(1).level, 255 * lighting::kWaveCurve[9] / 256);
     EXPECT_EQ(m_engine.Zone(1).blue, 30);
 }
+
+struct HeadsetWaveCase {
+    const char* name;
+    uint8_t fx;
+    uint8_t multiColor;
+    uint8_t phaseAfterTwoSteps;
+};
+
+class HeadsetWave : public PadSteps, public ::testing::WithParamInterface<HeadsetWaveCase> {};
+
+TEST_P(HeadsetWave, StepsByItsWidthWithZonesItsSpacingApart) {
+    const HeadsetWaveCase& c = GetParam();
+    m_engine.SetZoneCount(13);
+    Set([&](LightInfoRecord& light) {
+        light.fx = c.fx;
+        light.multiColor = c.multiColor;
+    });
+    chasesteps::StepWave(m_engine, m_state, kHeadsetWave);
+    chasesteps::StepWave(m_engine, m_state, kHeadsetWave);
+    EXPECT_EQ(m_state.phase, c.phaseAfterTwoSteps);
+    for (size_t zone = 0; zone < 13; ++zone) {
+        if (c.multiColor != 0) {
+            const lighting::Rgb wheel =
+                lighting::kColourWheel[(c.phaseAfterTwoSteps + 1 + 16 * zone) % 192];
+            EXPECT_EQ(m_engine.Zone(zone).red, wheel.red) << "zone " << zone;
+            EXPECT_EQ(m_engine.Zone(zone).blue, wheel.blue) << "zone " << zone;
+        } else {
+            const uint8_t curve = lighting::kWaveCurve[(c.phaseAfterTwoSteps + 10 * zone) % 96];
+            EXPECT_EQ(m_engine.Zone(zone).level, 255 * curve / 256) << "zone " << zone;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, HeadsetWave,
+                         ::testing::Values(HeadsetWaveCase{"PlainForward", 1, 0, 6},
+                                           // 0 - 3 wraps to 96 - 3, then 93 - 3.
+                                           HeadsetWaveCase{"PlainBackward", 0, 0, 90},
+                                           HeadsetWaveCase{"ColourfulForward", 1, 1, 2},
+                                           HeadsetWaveCase{"ColourfulBackward", 0, 1, 190}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(PadSteps, MouseChaseRunsThroughTheZoneGroups) {
     m_engine.SetZoneCount(19);

@@ -125,7 +125,7 @@ TEST_F(MousePad, LightButtonIsReadBackAndAnnouncedWithTheSlot) {
     m_device.ReloadFromDevice();
     EXPECT_EQ(m_device.SettingsBlock()[1], 2);
     ASSERT_EQ(m_window.messages.size(), 1u);
-    EXPECT_EQ(m_window.messages[0].message, COrmandelMousePadDevice::kMsgSettingsRead);
+    EXPECT_EQ(m_window.messages[0].message, padblock::kMsgSettingsRead);
     EXPECT_EQ(m_window.messages[0].wParam, 0u);
 }
 

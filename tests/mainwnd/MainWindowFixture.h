@@ -11,7 +11,9 @@
 #include <thread>
 
 #include "audio/CCircleProgressUI.h"
+#include "audio/CMagicControlUI.h"
 #include "audio/CMpDevicePowerUI.h"
+#include "audio/CVoice6533ControlUI.h"
 #include "devices/COrmandelUSBDevice.h"
 #include "devices/IRoutedSettings.h"
 #include "emulator/CVirtualDevice.h"
@@ -51,8 +53,9 @@ public:
     int Send(int, int, int, int, int) override { return ++sent, 1; }
     int ApplyRoutedSetting(RoutedSetting setting, int index, int value) override {
         applied.push_back({setting, index, value});
-        return 1;
+        return routedResult;
     }
+    int routedResult = 1;  // what every routed setting gives
     int connected = 0;
     int reloaded = 0;
     int saved = 0;
@@ -75,6 +78,8 @@ protected:
         factory->RegistControl("CDeviceProfileUI", [] { return new CDeviceProfileUI; });
         factory->RegistControl("CShootControlUI", [] { return new CShootControlUI; });
         factory->RegistControl("CLightControlUI", [] { return new CLightControlUI; });
+        factory->RegistControl("CVoice6533ControlUI", [] { return new CVoice6533ControlUI; });
+        factory->RegistControl("CMagicControlUI", [] { return new CMagicControlUI; });
         for (const char* name : kKindClasses) {
             factory->RegistControl(name, [] { return new TestDevice; });
         }
@@ -101,6 +106,8 @@ protected:
         factory->UnregistControl("CDeviceProfileUI");
         factory->UnregistControl("CShootControlUI");
         factory->UnregistControl("CLightControlUI");
+        factory->UnregistControl("CVoice6533ControlUI");
+        factory->UnregistControl("CMagicControlUI");
         for (const char* name : kKindClasses) factory->UnregistControl(name);
         DeviceIdOverrides::Clear();
     }

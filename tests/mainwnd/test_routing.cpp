@@ -13,6 +13,7 @@
 #include "ui/Messages.h"
 #include "ui/controls/CProgressUI.h"
 #include "widgets/CDeviceKeyButtonUI.h"
+#include "widgets/CMsgWnd.h"
 #include "widgets/CSelectPanelUI.h"
 
 namespace warden::test {
@@ -242,6 +243,56 @@ TEST_F(RoutingTest, EveryRoutedNameOfTheMousePageExistsInIt) {
         if (!mousePage) continue;
         const std::string name = row.prefix ? std::string(row.name) + "0" : std::string(row.name);
         EXPECT_NE(OnPage(name), nullptr) << name;
+    }
+}
+
+// The routing on the headset page with its device present.
+class HeadsetRoutingTest : public MainWindowFixture {
+protected:
+    void SetUp() override {
+        MainWindowFixture::SetUp();
+        Plug(EmulatedKind::Headset);
+        ASSERT_TRUE(EntryShown(kKindHeadset));
+        headset = DeviceOfKind(kKindHeadset);
+        ASSERT_NE(headset, nullptr);
+        // Message boxes are answered at once; their texts are kept.
+        host.SetIdleHandler([this] {
+            for (TestHost::Window* native : host.Windows()) {
+                auto* box = dynamic_cast<CMsgWnd*>(&native->client);
+                if (box == nullptr) continue;
+                boxes.push_back(box->GetPaintManager().FindControl("MessageText")->GetText());
+                box->Close(1);
+            }
+        });
+    }
+    void Raise(const std::string& name, const char* type) {
+        CControlUI* control = m_window->GetPaintManager().FindSubControlByName(headset, name);
+        ASSERT_NE(control, nullptr) << name;
+        m_window->GetPaintManager().SendNotify(control, type);
+    }
+    TestDevice* headset = nullptr;
+    std::vector<std::string> boxes;
+};
+
+TEST_F(HeadsetRoutingTest, EveryPresetUpToTheCustomOneIsRouted) {
+    for (int preset : {1, 12, 13}) {
+        Raise("6533_eq_option_" + std::to_string(preset), "selectchanged");
+        ASSERT_FALSE(headset->applied.empty());
+        EXPECT_EQ(headset->applied.back(), (AppliedSetting{RoutedSetting::EqPreset, preset, 1}));
+    }
+}
+
+TEST_F(HeadsetRoutingTest, ASaveTheHeadsetRefusedIsSaid) {
+    const std::string taken = CResourceManager::GetInstance().GetText("message_text_5");
+    for (int result : {1, 0, -1}) {
+        boxes.clear();
+        headset->routedResult = result;
+        Raise("hs_EQ_btn_save", "click");
+        host.Pump();
+        ASSERT_FALSE(headset->applied.empty());
+        EXPECT_EQ(headset->applied.back().setting, RoutedSetting::CustomEqSave);
+        EXPECT_EQ(boxes, result > 0 ? std::vector<std::string>{} : std::vector<std::string>{taken})
+            << "result " << result;
     }
 }
 
