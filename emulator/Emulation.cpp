@@ -31,8 +31,8 @@ constexpr std::array<EmulatedIds, 3> kEmulatedIds{{
 }};
 
 // Where --emulator-dump writes: after each completed EndConfig and each
-// write to the sound chip, at most
-// once a second while lighting reports arrive, and at the end.
+// write to the sound chip, at most once a second while lighting reports
+// arrive, and at the end.
 class DumpWriter {
 public:
     static constexpr uint32_t kLightIntervalMs = 1000;
