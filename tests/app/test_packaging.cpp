@@ -77,7 +77,7 @@ TEST(Packaging, MetainfoProvidesOneModaliasPerCatalogueId) {
 TEST(Packaging, ManPageDescribesEveryHelpOption) {
     // Each option of the man page opens a tagged paragraph (.TP) with its
     // name in bold; "\-" is the man page's way to write a hyphen.
-    std::string manPage = ReadSource(kPackaging + "vdl-k42-warden.1");
+    std::string manPage = ReadSource(kPackaging + "vdl-k42-warden.1.in");
     manPage = std::regex_replace(manPage, std::regex(R"(\\-)"), "-");
     std::set<std::string> described;
     const std::regex item(R"(\.TP\n\.BI? (--[a-z-]+))");
