@@ -27,6 +27,9 @@ struct CommandLine {
     std::string page;
     // --page KIND:TAB: the function tab of that page, 1 to 8 (0: none).
     int pageTab = 0;
+    // Print the devices found and exit, without a window; as JSON with json.
+    bool listDevices = false;
+    bool json = false;
 };
 
 // The device kind names of --page, --emulate-plug and --emulate-unplug.
@@ -44,7 +47,8 @@ struct CommandLineResult {
 
 // Parses argv[1..]. Unknown options, a missing value, a repeated option, an
 // unknown kind name, or a hot-plug request together with another action
-// give ok == false with the reason; nothing is printed here.
+// give ok == false with the reason; nothing is printed here. --list goes with
+// --json, --emulate and --emulator-dump only.
 CommandLineResult ParseCommandLine(const std::vector<std::string_view>& args);
 
 // The --help text, built from the same table the parser uses.

@@ -94,7 +94,7 @@ TEST(Packaging, ManPageDescribesEveryHelpOption) {
     }
     EXPECT_GT(options, 0);
     EXPECT_EQ(described.size(), static_cast<size_t>(options))
-        << "the man page has options --help lacks";
+        << "the man page describes options --help does not have";
 }
 
 }  // namespace
