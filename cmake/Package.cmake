@@ -3,7 +3,8 @@
 # /usr/lib/udev/rules.d.
 set(CPACK_PACKAGE_NAME "vdl-k42-warden")
 set(CPACK_PACKAGE_VENDOR "VDL-K42 WARDEN developers")
-set(CPACK_PACKAGE_CONTACT "VDL-K42 WARDEN developers <warden@vdlk42.org>")
+# No public address exists yet: the reserved .invalid domain says so.
+set(CPACK_PACKAGE_CONTACT "VDL-K42 WARDEN developers <warden@vdlk42.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "configuration suite for VDL-K42 WARDEN gaming peripherals")
 set(CPACK_PACKAGE_DESCRIPTION
