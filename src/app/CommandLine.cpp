@@ -50,6 +50,12 @@ constexpr std::array kOptions = {
               "ask the update service at URL (https, or http on this machine; usually ending "
               "in /api/) instead of settings.json \"updateServer\"",
               [](CommandLine& o, std::string_view v) { o.updateServer = std::string(v); }},
+    OptionRow{"--list", "",
+              "print each device found (kind, USB ids, interface paths, firmware, selected "
+              "profile) and exit",
+              [](CommandLine& o, std::string_view) { o.listDevices = true; }},
+    OptionRow{"--json", "", "with --list: print the devices as JSON",
+              [](CommandLine& o, std::string_view) { o.json = true; }},
     OptionRow{"--tray", "", "start in the tray; arriving devices do not raise the window",
               [](CommandLine& o, std::string_view) { o.startInTray = true; }},
     OptionRow{"--page", "KIND[:TAB]",
@@ -81,6 +87,11 @@ std::string CheckCombination(const CommandLine& o) {
         return "unknown page tab (1-8, lighting, keys, macro, system)";
     }
     const bool hotPlug = !o.emulatePlug.empty() || !o.emulateUnplug.empty();
+    if (o.json && !o.listDevices) return "--json goes with --list";
+    if (o.listDevices &&
+        (hotPlug || !o.screenshotFile.empty() || o.startInTray || !o.page.empty())) {
+        return "--list runs without a window: give it alone, with --json or --emulate";
+    }
     if (hotPlug && (!o.emulatePlug.empty() == !o.emulateUnplug.empty() ||
                     !o.screenshotFile.empty() || !o.emulateKinds.empty())) {
         return "--emulate-plug and --emulate-unplug are requests to a running instance: give one "

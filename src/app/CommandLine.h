@@ -30,6 +30,9 @@ struct CommandLine {
     // The update service's address, over settings.json "updateServer"
     // (empty: the setting's, or none).
     std::string updateServer;
+    // Print the devices found and exit, without a window; as JSON with json.
+    bool listDevices = false;
+    bool json = false;
 };
 
 // The device kind names of --page, --emulate-plug and --emulate-unplug.
@@ -47,7 +50,8 @@ struct CommandLineResult {
 
 // Parses argv[1..]. Unknown options, a missing value, a repeated option, an
 // unknown kind name, or a hot-plug request together with another action
-// give ok == false with the reason; nothing is printed here.
+// give ok == false with the reason; nothing is printed here. --list goes with
+// --json, --emulate and --emulator-dump only.
 CommandLineResult ParseCommandLine(const std::vector<std::string_view>& args);
 
 // The --help text, built from the same table the parser uses.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/DeviceListing.h"
 #include "app/Program.h"
 #include "emulator/CEmulatedAudioChip.h"
 #include "emulator/Emulation.h"
@@ -47,6 +48,16 @@ int main(int argc, char** argv) {
     } else if (!parsed.options.emulatorDumpFile.empty()) {
         std::fputs("vdl-k42-warden: --emulator-dump needs --emulate\n", stderr);
         return 2;
+    }
+    if (parsed.options.listDevices) {
+        const warden::DeviceListing listing = warden::ListDevices();
+        warden::StopEmulation();
+        if (!listing.ok) {
+            std::fputs("vdl-k42-warden: the HID devices cannot be listed\n", stderr);
+            return 1;
+        }
+        std::fputs(warden::FormatDeviceList(listing.devices, parsed.options.json).c_str(), stdout);
+        return 0;
     }
     // The mouse's X devices carry the catalogue's ids.
     const auto& mouse =

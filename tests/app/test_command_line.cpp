@@ -57,6 +57,11 @@ TEST(CommandLine, RejectsBadInputWithAReason) {
         {{"--page", "joystick:keys"}, "unknown device kind 'joystick'"},
         {{"--emulate-plug", "mouse", "--emulate-unplug", "mouse"}, "give one of them alone"},
         {{"--emulate-plug", "mouse", "--emulate", "all"}, "give one of them alone"},
+        {{"--json"}, "--json goes with --list"},
+        {{"--list", "--tray"}, "runs without a window"},
+        {{"--list", "--screenshot", "x.png"}, "runs without a window"},
+        {{"--list", "--page", "mouse"}, "runs without a window"},
+        {{"--list", "--emulate-plug", "mouse"}, "runs without a window"},
     };
     for (const auto& c : cases) {
         const auto result = Parse(c.args);
@@ -94,6 +99,15 @@ TEST(CommandLine, PageTakesATabByNumberOrName) {
         EXPECT_EQ(result.options.page, c.page) << c.arg;
         EXPECT_EQ(result.options.pageTab, c.tab) << c.arg;
     }
+}
+
+TEST(CommandLine, ListGoesWithJsonAndEmulation) {
+    const auto result =
+        Parse({"--emulate", "all", "--list", "--json", "--emulator-dump", "d.json"});
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_TRUE(result.options.listDevices);
+    EXPECT_TRUE(result.options.json);
+    EXPECT_EQ(result.options.emulateKinds, "all");
 }
 
 TEST(CommandLine, UsageListsEveryOption) {
