@@ -81,6 +81,9 @@ protected:
     }
 
     test::XvfbServer m_server;
+    // The targets outlive the capture that sends to them (TearDown).
+    HookRecorder m_target;
+    HookRecorder m_hungTarget{/*answers=*/false};
     Display* m_ours = nullptr;
     Display* m_other = nullptr;
     Window m_ourWindow = 0;
@@ -94,7 +97,7 @@ TEST_F(X11CaptureTest, KeyReachesTheWindowAndNoOtherProgram) {
     Key(kKeyA, false);
     ASSERT_TRUE(OtherGotKeyPress());
 
-    HookRecorder target;
+    HookRecorder& target = m_target;
     ASSERT_TRUE(m_capture->Start(target, HOOK_MODE_MACRO).Ok());
     EXPECT_TRUE(m_capture->IsGlobal());
     Key(kKeyA, true);
@@ -116,7 +119,7 @@ TEST_F(X11CaptureTest, KeyReachesTheWindowAndNoOtherProgram) {
 // A held key's repeated press is passed on as the low-level hook gives it:
 // the receiver's own repeat filter turns it into one row.
 TEST_F(X11CaptureTest, RepeatedPressReachesTheReceiver) {
-    HookRecorder target;
+    HookRecorder& target = m_target;
     ASSERT_TRUE(m_capture->Start(target, HOOK_MODE_SINGLEKEY).Ok());
     Key(kKeyA, true);
     Key(kKeyA, true);
@@ -131,7 +134,7 @@ TEST_F(X11CaptureTest, RepeatedPressReachesTheReceiver) {
 }
 
 TEST_F(X11CaptureTest, RawButtonsWithThePointer) {
-    HookRecorder target;
+    HookRecorder& target = m_target;
     XWarpPointer(m_other, 0, DefaultRootWindow(m_other), 0, 0, 0, 0, 33, 44);
     XSync(m_other, False);
     ASSERT_TRUE(m_capture->Start(target, HOOK_MODE_MACRO_LATER).Ok());
@@ -155,7 +158,7 @@ TEST_F(X11CaptureTest, RawButtonsWithThePointer) {
 }
 
 TEST_F(X11CaptureTest, KeyCaptureTakesNoButtons) {
-    HookRecorder target;
+    HookRecorder& target = m_target;
     ASSERT_TRUE(m_capture->Start(target, HOOK_MODE_SINGLEKEY).Ok());
     Button(1, true);
     Button(1, false);
@@ -168,7 +171,7 @@ TEST_F(X11CaptureTest, KeyCaptureTakesNoButtons) {
 TEST_F(X11CaptureTest, UnansweringWindowLosesTheGrabAfterTheBound) {
     ManualClock clock;
     ScopedClock installed(clock);
-    HookRecorder target(/*answers=*/false);
+    HookRecorder& target = m_hungTarget;
     ASSERT_TRUE(m_capture->Start(target, HOOK_MODE_MACRO).Ok());
     Key(kKeyA, true);
     target.WaitFor(1);
@@ -184,13 +187,13 @@ TEST_F(X11CaptureTest, HeldKeyboardIsReported) {
         XGrabKeyboard(m_other, m_otherWindow, False, GrabModeAsync, GrabModeAsync, CurrentTime),
         GrabSuccess);
     XSync(m_other, False);
-    HookRecorder target;
+    HookRecorder& target = m_target;
     EXPECT_FALSE(m_capture->Start(target, HOOK_MODE_MACRO).Ok());
     EXPECT_FALSE(m_capture->IsRunning());
 }
 
 TEST_F(X11CaptureTest, LostServerEndsTheCapture) {
-    HookRecorder target;
+    HookRecorder& target = m_target;
     ASSERT_TRUE(m_capture->Start(target, HOOK_MODE_MACRO).Ok());
     XCloseDisplay(m_other);
     XCloseDisplay(m_ours);
