@@ -5,6 +5,7 @@
 #include "devices/COrmandelKeyboardDevice.h"
 #include "devices/COrmandelUSBDevice.h"
 #include "devices/DeviceFiles.h"
+#include "macros/CDeviceHook.h"
 #include "mainwnd/FontTable.h"
 #include "mainwnd/MainWndMessages.h"
 #include "mainwnd/NotifyRouter.h"
@@ -115,6 +116,7 @@ void CMainWnd::InitWindow() {
     }
     g_mainWindow = GetHWND();
     m_selfTarget = std::make_unique<WindowMessageTarget>(GetHWND());
+    CreateDeviceHook();
     WatchFileWrites(true);
     const std::string icon = CPaintManagerUI::ResolvePath(kAppIcon);
     SetIcon(icon);
@@ -418,6 +420,7 @@ LResult CMainWnd::HandleCustomMessage(uint32_t message, WParam wParam, LParam lP
     LResult result = 0;
     if (message == WM_DESTROY) {
         Trace("退出测试");
+        m_deviceHook.reset();
         StopWorkers();
         CloseAllDevices();
         // The profiles saved last reach the disk before the program ends.
@@ -481,6 +484,9 @@ LResult CMainWnd::HandleCustomMessage(uint32_t message, WParam wParam, LParam lP
             return 0;
         case kMsgKeyCaptureHook:
             OnKeyCaptureHook(wParam);
+            return 0;
+        case WM_SHOWWINDOW:
+            if (wParam == 0) StopCapture("window hidden");
             return 0;
         case WM_KEYDOWN:
         case WM_KEYUP:

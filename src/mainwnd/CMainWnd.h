@@ -32,6 +32,7 @@
 namespace warden {
 
 class CButtonUI;
+class CDeviceHook;
 class CNotifyRouter;
 class CDeviceOptionUI;
 class COrmandelUSBDevice;
@@ -176,13 +177,21 @@ private:
     // kMsgFileWriteFailed: "profile_write_failed_text" in a box.
     void OnFileWriteFailed();
 
-    // --- Key capture (MainWndKeyCapture.cpp) -----------------------------------
+    // --- Capture (MainWndKeyCapture.cpp) ---------------------------------------
+    // Registers the hook names and picks the capture backend.
+    void CreateDeviceHook();
     // 1054: wParam 1 while the key panel's keyboard-key edit has the focus,
     // 0 when it lost it.
     void OnKeyCaptureHook(WParam on);
-    // A key message of the window while capture is on: sent on as the
-    // single-key hook message (repeated presses dropped). False, nothing
-    // done, while capture is off.
+    // Captures in `mode` (hook modes); false, nothing captured, when the
+    // capture could not start. The first window-only recording of a run says
+    // that only this window's input counts.
+    bool StartCapture(uint32_t mode);
+    // Ends any capture.
+    void StopCapture(const char* why);
+    // A key message of the window while a capture runs that takes the
+    // window's own keys: sent on as the mode's hook message (repeated
+    // presses dropped). False, nothing done, otherwise.
     bool CaptureWindowKey(uint32_t message, WParam virtualKey, LParam lParam);
 
     // --- Worker slots (MainWndThreads.cpp) ------------------------------------
@@ -249,7 +258,8 @@ private:
     int m_screenHeight = 0;
     int m_longWritesRunning = 0;
     bool m_fileFailureShown = false;
-    bool m_windowKeyCapture = false;
+    std::unique_ptr<CDeviceHook> m_deviceHook;
+    bool m_windowOnlyNoted = false;
 };
 
 }  // namespace warden

@@ -222,6 +222,7 @@ void CMainWnd::OnDeviceArrived(size_t index) {
 
 void CMainWnd::OnDeviceRemoved(size_t index) {
     if (m_slots == nullptr || index >= m_slots->Size()) return;
+    StopCapture("device removed");
     const DeviceCatalogueEntry slot = m_slots->At(index);
     Trace("device removed: slot %zu, kind %u, role %u\n", index, unsigned{slot.deviceKind},
           unsigned{slot.interfaceRole});
@@ -315,6 +316,7 @@ void CMainWnd::SelectEntry(int index, bool visible, bool select) {
     if (entry == nullptr) return;
     entry->SetVisible(visible);
     if (select) {
+        StopCapture("another device selected");
         if (auto* pages = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl(kDeviceSwitch))) {
             pages->SelectItem(entry->GetBindTabIndex());
         }

@@ -13,9 +13,10 @@ namespace warden {
 class MessageTarget {
 public:
     virtual ~MessageTarget() = default;
-    // Blocks until handled; 0 when the target is gone or `abort` fired first.
-    virtual LResult Send(uint32_t message, WParam wParam, LParam lParam,
-                         Event* abort = nullptr) = 0;
+    // Blocks until handled; 0 when the target is gone, or `abort` fired or
+    // `boundMs` passed on the process clock first.
+    virtual LResult Send(uint32_t message, WParam wParam, LParam lParam, Event* abort = nullptr,
+                         uint32_t boundMs = kInfinite) = 0;
     // False when the target is gone.
     virtual bool Post(uint32_t message, WParam wParam, LParam lParam) = 0;
 };

@@ -99,6 +99,9 @@ public:
     virtual bool BeginTextInput(const Rect& rect, std::string_view text, const FontInfo& font,
                                 bool password, std::function<void(std::string)> onChanged) = 0;
     virtual void EndTextInput() = 0;
+    // The X11 id of the window (a global capture grabs on it); 0 for a host
+    // that is not on X11.
+    virtual unsigned long X11Id() const { return 0; }
 };
 
 // The tray icon; the host calls `onMouse` on the UI thread with the mouse

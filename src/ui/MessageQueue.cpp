@@ -98,7 +98,7 @@ bool MessageQueue::Post(WindowHandle handle, uint32_t message, WParam wParam, LP
 }
 
 LResult MessageQueue::Send(WindowHandle handle, uint32_t message, WParam wParam, LParam lParam,
-                           Event* abort) {
+                           Event* abort, uint32_t boundMs) {
     if (IsUiThread()) {
         CWindowWnd* window = Find(handle);
         return window ? window->OnNativeMessage(message, wParam, lParam) : 0;
@@ -111,9 +111,10 @@ LResult MessageQueue::Send(WindowHandle handle, uint32_t message, WParam wParam,
         m_items.push_back(Item{handle, message, wParam, lParam, nullptr, state});
     }
     WakeHost();
-    if (abort) {
-        Event* events[] = {&state->done, abort};
-        if (Event::WaitAny(events, kInfinite) != 0) {
+    if (abort || boundMs != kInfinite) {
+        Event never;
+        Event* events[] = {&state->done, abort ? abort : &never};
+        if (Event::WaitAny(events, boundMs) != 0) {
             // Abandoned: take it back if the UI thread has not started it.
             std::lock_guard lock(m_mutex);
             std::erase_if(m_items, [&](const Item& item) { return item.send == state; });

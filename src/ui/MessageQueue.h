@@ -45,9 +45,10 @@ public:
               MessageRelease release = nullptr);
     // Delivers a message and returns the handler's result: directly on the
     // UI thread, else through the queue. Returns 0 without delivery when the
-    // window is gone or being destroyed, or when `abort` is signalled first.
+    // window is gone or being destroyed, or when `abort` is signalled or
+    // `boundMs` has passed on the process clock first.
     LResult Send(WindowHandle handle, uint32_t message, WParam wParam, LParam lParam,
-                 Event* abort = nullptr);
+                 Event* abort = nullptr, uint32_t boundMs = kInfinite);
 
     void PostQuit(int exitCode);
     bool IsQuitPosted() const;

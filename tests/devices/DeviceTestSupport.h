@@ -134,7 +134,8 @@ public:
         messages.push_back({m, w, l});
         return true;
     }
-    LResult Send(uint32_t m, WParam w, LParam l, Event* /*abort*/ = nullptr) override {
+    LResult Send(uint32_t m, WParam w, LParam l, Event* /*abort*/ = nullptr,
+                 uint32_t /*boundMs*/ = kInfinite) override {
         messages.push_back({m, w, l});
         return 0;
     }

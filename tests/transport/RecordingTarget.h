@@ -25,8 +25,8 @@ public:
         m_messages.push_back({true, message, wParam, lParam});
         return true;
     }
-    LResult Send(uint32_t message, WParam wParam, LParam lParam,
-                 Event* /*abort*/ = nullptr) override {
+    LResult Send(uint32_t message, WParam wParam, LParam lParam, Event* /*abort*/ = nullptr,
+                 uint32_t /*boundMs*/ = kInfinite) override {
         std::lock_guard lock(m_mutex);
         m_messages.push_back({false, message, wParam, lParam});
         return 1;

@@ -139,6 +139,24 @@ TEST_F(WindowsTest, SendAbortedByStopEventReturnsZero) {
     EXPECT_TRUE(w.messages.empty());
 }
 
+// A worker never waits on a UI thread that stopped answering longer than
+// its bound; the message is taken back.
+TEST_F(WindowsTest, SendPastItsBoundReturnsZero) {
+    TestWindow& w = Open("main.xml");
+    WindowMessageTarget target(w.GetHWND());
+    Event stop;
+    std::atomic<LResult> result{-1};
+    std::thread worker([&] { result = target.Send(3090, 0, 0, &stop, 2000); });
+    while (host.Clock().WaiterCount() == 0) std::this_thread::yield();
+    host.Clock().Advance(1999);
+    EXPECT_EQ(result.load(), -1);
+    host.Clock().Advance(1);
+    worker.join();
+    EXPECT_EQ(result.load(), 0);
+    host.Pump();
+    EXPECT_TRUE(w.messages.empty());
+}
+
 TEST_F(WindowsTest, ModalWindowReturnsTheCloseResult) {
     TestWindow& owner = Open("main.xml");
     TestWindow dialog("main.xml");

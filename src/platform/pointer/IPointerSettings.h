@@ -43,6 +43,10 @@ std::shared_ptr<IPointerSettings> PointerSettings();
 // Installs `backend` process-wide (null: a fresh in-memory one).
 void SetPointerSettings(std::shared_ptr<IPointerSettings> backend);
 
+// True in a Wayland session, whose X server (XWayland) only stands in for
+// the compositor's devices and input.
+bool IsWaylandSession();
+
 // Picks the backend for this run: in memory when `emulated`, on a Wayland
 // session or without an X server; otherwise X11 on its own connection to
 // DISPLAY acting on the devices of the mouse `vendorId`:`productId`,

@@ -23,12 +23,12 @@ Installed& Current() {
     return installed;
 }
 
+}  // namespace
+
 bool IsWaylandSession() {
     const char* type = std::getenv("XDG_SESSION_TYPE");
     return type != nullptr && std::string_view(type) == "wayland";
 }
-
-}  // namespace
 
 std::shared_ptr<IPointerSettings> PointerSettings() {
     std::lock_guard guard(Current().lock);

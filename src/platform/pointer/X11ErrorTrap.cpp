@@ -76,7 +76,7 @@ int HandleIoError(Display* display) {
 }
 
 void HandleConnectionLoss(Display*, void* data) {
-    TraceText("X connection lost; pointer settings stay in memory\n");
+    TraceText("X connection lost\n");
     const auto* handler = static_cast<const LossHandler*>(data);
     handler->onLost(handler->context);
 }

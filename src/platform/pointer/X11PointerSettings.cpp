@@ -95,6 +95,7 @@ X11PointerSettings::~X11PointerSettings() {
 }
 
 void X11PointerSettings::OnConnectionLost(void* self) {
+    TraceText("pointer settings stay in memory\n");
     static_cast<X11PointerSettings*>(self)->m_lost.store(true);
 }
 

@@ -478,4 +478,10 @@ void QtNativeWindow::closeEvent(QCloseEvent* event) {
     Send(WM_CLOSE, 0, 0);
 }
 
+unsigned long QtNativeWindow::X11Id() const {
+    if (QGuiApplication::platformName() != "xcb") return 0;
+    // Creates the native window when it has none yet.
+    return static_cast<unsigned long>(const_cast<QtNativeWindow*>(this)->winId());
+}
+
 }  // namespace warden

@@ -33,6 +33,7 @@ public:
 
     void Show(bool show, bool activate) override;
     bool IsVisible() const override { return isVisible(); }
+    unsigned long X11Id() const override;
     void SetRect(const Rect& screenRect) override;
     Rect GetRect() const override;
     Rect GetMonitorRect() const override;
