@@ -21,7 +21,7 @@ namespace {
 // read afterwards, so the messages need no handling.
 class NoWindow : public MessageTarget {
 public:
-    LResult Send(uint32_t, WParam, LParam, Event*) override { return 0; }
+    LResult Send(uint32_t, WParam, LParam, Event*, uint32_t) override { return 0; }
     bool Post(uint32_t, WParam, LParam) override { return true; }
 };
 
