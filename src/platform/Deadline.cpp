@@ -10,8 +10,9 @@ Deadline::Deadline(uint32_t timeoutMs, ClockWaiter* waiter)
     // looked for the nearest deadline in between would take an unset start
     // and move too little, and the wait would then need a second move. A
     // move between the two is counted from the start, so it is not lost.
+    if (m_timeout == kInfinite) return;  // never asks its clock (BlockMs)
     m_start.store(m_clock.TickCount());
-    m_watched = m_timeout != kInfinite && m_timeout != 0;
+    m_watched = m_timeout != 0;
     if (m_watched) m_clock.Watch(*this);
 }
 
@@ -27,6 +28,9 @@ uint32_t Deadline::Remaining() const {
 }
 
 uint32_t Deadline::BlockMs() const {
+    // A deadline that never comes never asks its clock: a thread idle for
+    // good (a writer waiting for work) may outlive the clock it started on.
+    if (m_timeout == kInfinite) return kInfinite;
     const uint32_t remaining = Remaining();
     if (remaining == 0) return 0;
     return m_clock.MovesOnlyWhenTold() ? kInfinite : remaining;
