@@ -15,7 +15,10 @@
 #include "devices/HeadsetSystemValues.h"
 #include "emulator/CEmulatedAudioChip.h"
 #include "platform/QueuedFileWriter.h"
+#include "platform/audio/AlsaAudioConfBackend.h"
+#include "platform/audio/AsoundTree.h"
 #include "platform/audio/AudioConfChoice.h"
+#include "platform/audio/TestCtl.h"
 #include "support/TempDir.h"
 #include "tests/mainwnd/MainWindowFixture.h"
 #include "ui/controls/CEditUI.h"
@@ -30,9 +33,13 @@ constexpr uint32_t kFlushBoundMs = 5000;
 class HeadsetAudioTest : public MainWindowFixture {
 protected:
     void RegisterKinds(CControlFactory& factory) override {
-        PrepareChip(*m_chip);
-        SetAudioConfBackend(m_chip);
+        SetAudioConfBackend(MakeBackend());
         factory.RegistControl("COrmandelHS6533Device", [] { return new COrmandelHS6533Device; });
+    }
+    // The library the page starts: the emulated chip.
+    virtual std::shared_ptr<IAudioConfBackend> MakeBackend() {
+        PrepareChip(*m_chip);
+        return m_chip;
     }
     // What the chip is like before the page starts its library.
     virtual void PrepareChip(CEmulatedAudioChip&) {}
@@ -384,6 +391,42 @@ TEST_F(HeadsetWithoutVoiceChangerTest, ShowsTheVoiceChangerUnavailable) {
     EXPECT_TRUE(m_headset->EqualiserPanel()->IsGroupAvailable(AudioGroup::Equaliser));
     m_headset->VoiceChangerPanel()->SetVoiceChangerOn(true);
     EXPECT_FALSE(OnPage("magic_option_1")->IsEnabled()) << "switching on never enables it";
+}
+
+// A real USB headset's sound card through ALSA (a fixture card over the
+// test control plugin): a mixer, no equaliser or voice changer.
+class HeadsetOnAlsaTest : public HeadsetAudioTest {
+protected:
+    std::shared_ptr<IAudioConfBackend> MakeBackend() override {
+        m_ctl.Load("sidetone");
+        m_tree.AddCard(0, "0d8c:0014\n", {"pcm0p", "pcm0c"});
+        return std::make_shared<AlsaAudioConfBackend>(
+            m_tree.Root(), [] { return AlsaUsbIds{{0x0d8c, 0x0014}}; },
+            [this](int, snd_ctl_t** ctl) { return m_ctl.Open(ctl); });
+    }
+    // Declared after the fixture's own members: the plugin outlives the
+    // backend, which the fixture's TearDown lets go.
+    TestCtl m_ctl;
+    AsoundTree m_tree;
+};
+
+TEST_F(HeadsetOnAlsaTest, ShowsTheEqualiserAndVoiceChangerUnavailableAndSwitchesTheMicrophone) {
+    Connect();
+    IEqualiserPanel& panel = *m_headset->EqualiserPanel();
+    EXPECT_FALSE(panel.IsGroupAvailable(AudioGroup::Equaliser));
+    EXPECT_TRUE(OnPage("hs_eq_unavailable")->IsOwnVisible());
+    EXPECT_FALSE(OnPage("6533_eq_option_1")->IsEnabled());
+    EXPECT_FALSE(m_headset->VoiceChangerPanel()->IsAvailable());
+    EXPECT_TRUE(panel.IsGroupAvailable(AudioGroup::Microphone));
+    EXPECT_TRUE(panel.IsGroupAvailable(AudioGroup::Monitor));
+    Check("6533_MicIn_option", false);
+    Settle();
+    EXPECT_EQ(m_ctl.Value("Mic Capture Switch", 0), 0) << "muted";
+    EXPECT_EQ(Stored(headset::kMicOn), 0);
+    Slide("6533_MicIn_slider", 37);
+    Settle();
+    EXPECT_EQ(m_ctl.Value("Mic Capture Volume", 0), 37);
+    EXPECT_EQ(Stored(headset::kMicLevel), 37);
 }
 
 }  // namespace
