@@ -100,16 +100,16 @@ void COrmandelHS6533Device::ApplyProfile() {
     ShowAudioSettings();
     const bool voiceOn = m_system[headset::kMagicEnable] != 0;
     const int voice = m_system[headset::kMagicType];
-    m_audioCalls.Run({}, [this, bands = m_bands, voiceOn,
-                          voice](CAudioConf& conf) -> AudioCallQueue::Reply {
-        HeadsetChipState state = ReadHeadsetChipState(conf);
-        if (state.available[GroupSlot(AudioGroup::Equaliser)]) WriteEqualiserBands(conf, bands);
-        if (state.available[GroupSlot(AudioGroup::VoiceChanger)]) {
-            if (WriteVoiceChangerOn(conf, voiceOn)) state.voiceChangerOn = voiceOn;
-            if (WriteVoice(conf, voice)) state.voice = voice;
-        }
-        return [this, state] { ShowChipState(state); };
-    });
+    m_audioCalls.Run(
+        {}, [this, bands = m_bands, voiceOn, voice](CAudioConf& conf) -> AudioCallQueue::Reply {
+            HeadsetChipState state = ReadHeadsetChipState(conf);
+            if (state.available[GroupSlot(AudioGroup::Equaliser)]) WriteEqualiserBands(conf, bands);
+            if (state.available[GroupSlot(AudioGroup::VoiceChanger)]) {
+                if (WriteVoiceChangerOn(conf, voiceOn)) state.voiceChangerOn = voiceOn;
+                if (WriteVoice(conf, voice)) state.voice = voice;
+            }
+            return [this, state] { ShowChipState(state); };
+        });
 }
 
 void COrmandelHS6533Device::ShowAudioSettings() {

@@ -75,9 +75,7 @@ public:
 
     // Runs the chip replies that arrived (the window's message does this).
     void DeliverAudioReplies() { m_audioCalls.DeliverReplies(); }
-    bool IsAudioGroupAvailable(AudioGroup group) const {
-        return m_available[GroupSlot(group)];
-    }
+    bool IsAudioGroupAvailable(AudioGroup group) const { return m_available[GroupSlot(group)]; }
     // The ten band gains now in effect.
     const EqualiserBands& CurrentBands() const { return m_bands; }
 
@@ -118,8 +116,9 @@ private:
     CHs6533Profiledata::SystemValues m_system{};
     EqualiserBands m_bands{};
     AudioAvailability m_available{};
-    AudioCallQueue m_audioCalls{
-        [this](DeviceIoWorker::Job job) { QueueLongWrite(LongWrite::Audio, false, std::move(job)); }};
+    AudioCallQueue m_audioCalls{[this](DeviceIoWorker::Job job) {
+        QueueLongWrite(LongWrite::Audio, false, std::move(job));
+    }};
     IEqualiserPanel* m_equaliserPanel = nullptr;
     IVoiceChangerPanel* m_voiceChangerPanel = nullptr;
     headsetlight::HeadsetLightSender m_lightSender{m_command};

@@ -112,7 +112,8 @@ bool WriteVoiceChangerOn(CAudioConf& conf, bool on) {
 }
 
 bool WriteVoice(CAudioConf& conf, int voice) {
-    return voice >= 1 && voice <= headset::kVoices && conf.WriteInt("MagicVoice_Selection", voice - 1);
+    return voice >= 1 && voice <= headset::kVoices &&
+           conf.WriteInt("MagicVoice_Selection", voice - 1);
 }
 
 }  // namespace warden

@@ -96,8 +96,7 @@ int COrmandelHS6533Device::SetBand(int band, int gain) {
 }
 
 int COrmandelHS6533Device::SelectCustomEqualiser() {
-    const int selection =
-        m_equaliserPanel != nullptr ? m_equaliserPanel->GetCustomSelection() : -1;
+    const int selection = m_equaliserPanel != nullptr ? m_equaliserPanel->GetCustomSelection() : -1;
     if (selection < 0 || static_cast<size_t>(selection) >= m_profile.GetCustomEQNames().size())
         return 0;
     ShowBands(headset::ClampedBands(m_profile.GetCustomEQValues(selection)));
@@ -139,8 +138,7 @@ int COrmandelHS6533Device::SaveCustomEqualiser() {
 }
 
 int COrmandelHS6533Device::DeleteCustomEqualiser() {
-    const int selection =
-        m_equaliserPanel != nullptr ? m_equaliserPanel->GetCustomSelection() : -1;
+    const int selection = m_equaliserPanel != nullptr ? m_equaliserPanel->GetCustomSelection() : -1;
     std::vector<std::string> names = m_profile.GetCustomEQNames();
     if (selection < 0 || static_cast<size_t>(selection) >= names.size()) return 0;
     const auto removed = static_cast<size_t>(selection);

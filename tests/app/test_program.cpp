@@ -258,15 +258,20 @@ TEST_F(ProgramTest, TheHeadsetsProfileReachesTheEmulatedHeadsetsChipAndZones) {
     fs::create_directory_symlink(fs::path(WARDEN_SOURCE_DIR) / "data" / "skin", data / "skin");
     fs::copy(fs::path(WARDEN_SOURCE_DIR) / "data" / "DefaultData", data / "DefaultData");
     const fs::path profile = data / "DefaultData" / "HD.Json";
-    QJsonObject root = QJsonDocument::fromJson(QByteArray::fromStdString(ReadFile(profile))).object();
+    QJsonObject root =
+        QJsonDocument::fromJson(QByteArray::fromStdString(ReadFile(profile))).object();
     QJsonArray devices = root["Device"].toArray();
     QJsonObject entry = devices[0].toObject();
     QJsonObject stages = entry["SystemSetStages"].toObject();
     stages["EqType"] = 7;
     entry["SystemSetStages"] = stages;
     QJsonObject light = entry["LightInfo"].toObject();
-    for (const auto& [key, value] : {std::pair{"SelectItem", 3}, {"Red", 255}, {"Green", 128},
-                                     {"Blue", 0}, {"Light", 4}, {"MultiColor", 0}})
+    for (const auto& [key, value] : {std::pair{"SelectItem", 3},
+                                     {"Red", 255},
+                                     {"Green", 128},
+                                     {"Blue", 0},
+                                     {"Light", 4},
+                                     {"MultiColor", 0}})
         light[key] = value;
     entry["LightInfo"] = light;
     devices[0] = entry;

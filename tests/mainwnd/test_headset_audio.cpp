@@ -163,8 +163,7 @@ TEST_F(HeadsetAudioTest, APresetWritesTheEqualiserOnAndItsTenGainsAndIsSaved) {
         EXPECT_EQ(m_headset->EqualiserPanel()->GetPreset(), preset);
         EXPECT_EQ(m_headset->EqualiserPanel()->GetBandSlider(0), gains[0]);
         EXPECT_EQ(Stored(headset::kEqType), preset);
-        EXPECT_NE(SavedProfile().find("\"EqType\" : " + std::to_string(preset)),
-                  std::string::npos);
+        EXPECT_NE(SavedProfile().find("\"EqType\" : " + std::to_string(preset)), std::string::npos);
     }
 }
 
@@ -333,7 +332,8 @@ TEST_F(HeadsetAudioTest, AProfileSwitchWritesItsBandsAndVoiceChanger) {
     m_headset->Profile().SetSystemSetStages(values);
     m_headset->ApplyProfile();
     Settle();
-    EXPECT_EQ(m_headset->CurrentBands(), headset::ClampedBands(m_headset->Profile().GetEQValues(7)));
+    EXPECT_EQ(m_headset->CurrentBands(),
+              headset::ClampedBands(m_headset->Profile().GetEQValues(7)));
     EXPECT_EQ(ChipBands(), Texts(m_headset->CurrentBands()));
     EXPECT_EQ(Chip("Enable_MAGICVOICE"), "1");
     EXPECT_EQ(Chip("Enable_MICECHO"), "0");
@@ -401,7 +401,10 @@ protected:
         m_ctl.Load("sidetone");
         m_tree.AddCard(0, "0d8c:0014\n", {"pcm0p", "pcm0c"});
         return std::make_shared<AlsaAudioConfBackend>(
-            m_tree.Root(), [] { return AlsaUsbIds{{0x0d8c, 0x0014}}; },
+            m_tree.Root(),
+            [] {
+                return AlsaUsbIds{{0x0d8c, 0x0014}};
+            },
             [this](int, snd_ctl_t** ctl) { return m_ctl.Open(ctl); });
     }
     // Declared after the fixture's own members: the plugin outlives the

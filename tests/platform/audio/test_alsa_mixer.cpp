@@ -10,8 +10,8 @@
 
 #include "platform/audio/AlsaAudioConfBackend.h"
 #include "platform/audio/AsoundTree.h"
-#include "platform/audio/TestCtl.h"
 #include "platform/audio/CAudioConf.h"
+#include "platform/audio/TestCtl.h"
 
 namespace warden {
 namespace {
