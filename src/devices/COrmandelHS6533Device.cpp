@@ -42,7 +42,8 @@ void* COrmandelHS6533Device::GetInterface(std::string_view name) {
 
 void COrmandelHS6533Device::BindLayout() {
     InitLayout();
-    ShowAvailability({});
+    // Unavailable until the library's start says otherwise.
+    ShowAvailability(m_available);
     // Once per run: the library stays started for the rest of it.
     if (m_audioCalls.HasBinding()) return;
     m_audioCalls.Attach(m_pManager);

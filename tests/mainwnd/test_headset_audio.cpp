@@ -380,6 +380,18 @@ TEST_F(HeadsetInitFailureTest, IsToldAndTheChipIsStillUsed) {
     EXPECT_TRUE(m_headset->EqualiserPanel()->IsGroupAvailable(AudioGroup::Equaliser));
 }
 
+class HeadsetShortFeatureListTest : public HeadsetAudioTest {
+protected:
+    void PrepareChip(CEmulatedAudioChip& chip) override { chip.SetFeatureText("131072,0,0"); }
+};
+
+TEST_F(HeadsetShortFeatureListTest, IsToldAndLeavesNoVoiceChanger) {
+    Settle();
+    EXPECT_EQ(shown, std::vector<std::string>{"UpdateAPOAvailable failed!"});
+    EXPECT_FALSE(m_headset->VoiceChangerPanel()->IsAvailable());
+    EXPECT_TRUE(m_headset->EqualiserPanel()->IsGroupAvailable(AudioGroup::Microphone));
+}
+
 class HeadsetWithoutVoiceChangerTest : public HeadsetAudioTest {
 protected:
     void PrepareChip(CEmulatedAudioChip& chip) override { chip.SetFeatureText("0,0,0,0,0,0,0"); }
