@@ -128,6 +128,10 @@ int CVoice6533ControlUI::GetBandSlider(int band) const {
     return slider != nullptr ? slider->GetValue() : -1;
 }
 
+bool CVoice6533ControlUI::HasBandSlider(int band) const {
+    return Slider(Numbered(kBandPrefix, band)) != nullptr;
+}
+
 void CVoice6533ControlUI::SetMicrophoneOn(bool on) {
     if (COptionUI* option = Option(kMicOption)) option->Selected(on, false);
 }

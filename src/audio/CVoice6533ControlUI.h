@@ -35,6 +35,7 @@ public:
     void SetCustomMode(bool custom) override;
     void SetBandSlider(int band, int value) override;
     int GetBandSlider(int band) const override;
+    bool HasBandSlider(int band) const override;
     void SetMicrophoneOn(bool on) override;
     void SetMonitorOn(bool on) override;
     void SetMicSlider(int value) override;

@@ -71,6 +71,7 @@ void DeviceIoWorker::Post(LongWrite kind, uint32_t parts, bool tellUser, Job job
 }
 
 void DeviceIoWorker::Report(LongWriteEvent event, LongWritePhase phase, int result) {
+    if (event.kind == LongWrite::Audio) return;
     event.phase = phase;
     event.result = result;
     if (m_report) m_report(event);

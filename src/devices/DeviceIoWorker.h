@@ -21,7 +21,9 @@
 
 namespace warden {
 
-enum class LongWrite : uint8_t { Profile = 1, ShootImage = 2 };
+// Audio: the headset's short sound chip calls, kept in order with the
+// device's other writes but never reported (no progress overlay for them).
+enum class LongWrite : uint8_t { Profile = 1, ShootImage = 2, Audio = 3 };
 enum class LongWritePhase : uint8_t {
     Started,   // the job began to run
     Finished,  // the job ran (after Started)

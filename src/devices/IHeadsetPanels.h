@@ -28,9 +28,11 @@ public:
     virtual int GetPreset() const = 0;
     // The custom equaliser controls take input only in custom mode.
     virtual void SetCustomMode(bool custom) = 0;
-    // Band 0-9; Get gives -1 without the slider.
+    // Band 0-9; Get gives -1 without the slider, which is also a gain:
+    // ask HasBandSlider first.
     virtual void SetBandSlider(int band, int value) = 0;
     virtual int GetBandSlider(int band) const = 0;
+    virtual bool HasBandSlider(int band) const = 0;
     virtual void SetMicrophoneOn(bool on) = 0;
     virtual void SetMonitorOn(bool on) = 0;
     // Levels 0-100; Get gives -1 without the slider.

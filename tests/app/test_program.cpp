@@ -9,6 +9,9 @@
 
 #include <QColor>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -243,6 +246,67 @@ TEST_F(ProgramTest, PageTabOpensTheTabOrSaysWhyNot) {
     Program unknown({"--page", "mouse:lights"}, m_env, m_dir / "unknown.txt");
     EXPECT_EQ(unknown.Wait(30), 2);
     EXPECT_NE(ReadFile(m_dir / "unknown.txt").find("unknown page tab"), std::string::npos);
+}
+
+// A headset profile at preset 7 with a static (255, 128, 0) at brightness
+// 4 reaches the emulated headset whole: the preset's bands on its sound
+// chip and the capped colour on every zone of both targets, in a few
+// twelve-report frames.
+TEST_F(ProgramTest, TheHeadsetsProfileReachesTheEmulatedHeadsetsChipAndZones) {
+    const fs::path data = m_dir / "share";
+    fs::create_directories(data);
+    fs::create_directory_symlink(fs::path(WARDEN_SOURCE_DIR) / "data" / "skin", data / "skin");
+    fs::copy(fs::path(WARDEN_SOURCE_DIR) / "data" / "DefaultData", data / "DefaultData");
+    const fs::path profile = data / "DefaultData" / "HD.Json";
+    QJsonObject root =
+        QJsonDocument::fromJson(QByteArray::fromStdString(ReadFile(profile))).object();
+    QJsonArray devices = root["Device"].toArray();
+    QJsonObject entry = devices[0].toObject();
+    QJsonObject stages = entry["SystemSetStages"].toObject();
+    stages["EqType"] = 7;
+    entry["SystemSetStages"] = stages;
+    QJsonObject light = entry["LightInfo"].toObject();
+    for (const auto& [key, value] : {std::pair{"SelectItem", 3},
+                                     {"Red", 255},
+                                     {"Green", 128},
+                                     {"Blue", 0},
+                                     {"Light", 4},
+                                     {"MultiColor", 0}})
+        light[key] = value;
+    entry["LightInfo"] = light;
+    devices[0] = entry;
+    root["Device"] = devices;
+    std::ofstream(profile, std::ios::trunc) << QJsonDocument(root).toJson().toStdString();
+    auto env = m_env;
+    env.push_back("WARDEN_DATA_DIR=" + data.string());
+    const fs::path dump = m_dir / "dump.json";
+    Program program({"--emulate", "headset", "--emulator-dump", dump.string(), "--screenshot",
+                     (m_dir / "headset.png").string()},
+                    env, m_dir / "headset.txt");
+    ASSERT_EQ(program.Wait(30), 0) << ReadFile(m_dir / "headset.txt");
+    const QJsonObject headset = QJsonDocument::fromJson(QByteArray::fromStdString(ReadFile(dump)))
+                                    .object()["devices"]
+                                    .toArray()[0]
+                                    .toObject();
+    ASSERT_EQ(headset["kind"].toString(), "headset") << ReadFile(dump);
+    const QJsonObject audio = headset["audio"].toObject();
+    EXPECT_EQ(audio["Enable_EQ_GFX"].toInt(), 1);
+    const int preset7[] = {14, 10, 4, 0, -4, -3, -1, 1, 2, 3};
+    for (int band = 0; band < 10; ++band) {
+        EXPECT_EQ(audio["EQ_Slider" + QString::number(band + 1)].toInt(), preset7[band])
+            << "band " << band + 1;
+    }
+    for (const QJsonValue target : headset["lightZones"].toArray()) {
+        const QJsonArray zones = target.toArray();
+        ASSERT_EQ(zones.size(), 13 * 3);
+        for (int zone = 0; zone < 13; ++zone) {
+            EXPECT_EQ(zones[3 * zone].toInt(), 247) << "zone " << zone;
+            EXPECT_EQ(zones[3 * zone + 1].toInt(), 127) << "zone " << zone;
+            EXPECT_EQ(zones[3 * zone + 2].toInt(), 0) << "zone " << zone;
+        }
+    }
+    EXPECT_GE(headset["lightReports"].toInt(), 12);
+    EXPECT_LT(headset["lightReports"].toInt(), 600);
 }
 
 TEST_F(ProgramTest, SecondStartWakesTheFirstAndEndsWithZero) {

@@ -65,8 +65,10 @@ TEST_F(HeadsetPanels, BandsCoverThePresetGainsAndReadBack) {
     for (int band = 0; band < 10; ++band) {
         panel.SetBandSlider(band, band % 2 == 0 ? -13 : 18);
         EXPECT_EQ(panel.GetBandSlider(band), band % 2 == 0 ? -13 : 18);
+        EXPECT_TRUE(panel.HasBandSlider(band));
     }
     EXPECT_EQ(panel.GetBandSlider(10), -1) << "no such slider";
+    EXPECT_FALSE(panel.HasBandSlider(10)) << "-1 is a gain too";
     panel.SetMicSlider(37);
     EXPECT_EQ(panel.GetMicSlider(), 37);
 }
