@@ -94,8 +94,13 @@ TEST_F(DeviceIoWorkerTest, StopDropsWhatWaitsAndReportsItFailed) {
     m_worker.Post(LongWrite::ShootImage, 0, true, Job("queued"));
     for (int i = 0; i < 10000 && Events().empty(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    // The running job ends as its channel closes; here, as its gate opens.
-    std::thread closer([this] { m_gate.Set(); });
+    // The running job ends as its channel closes; here, as its gate opens,
+    // once Stop has taken the queue (it reports the drop before it waits).
+    std::thread closer([this] {
+        for (int i = 0; i < 10000 && Events().size() < 2; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        m_gate.Set();
+    });
     EXPECT_NE(m_worker.Stop(1000), StopOutcome::TimedOut);
     closer.join();
     EXPECT_FALSE(m_worker.IsBusy());
