@@ -311,6 +311,9 @@ void CMainWnd::OnTimer(uint32_t id) {
         case kTimerProfileSwitch:
             m_router->OnProfileSwitchTimer();
             break;
+        case kTimerCaptureWatch:
+            OnCaptureWatch();
+            break;
         default:
             break;
     }
@@ -420,6 +423,8 @@ LResult CMainWnd::HandleCustomMessage(uint32_t message, WParam wParam, LParam lP
     LResult result = 0;
     if (message == WM_DESTROY) {
         Trace("退出测试");
+        // A recording ends saved before anything else goes.
+        StopCapture("window closing");
         m_deviceHook.reset();
         StopWorkers();
         CloseAllDevices();
@@ -493,6 +498,15 @@ LResult CMainWnd::HandleCustomMessage(uint32_t message, WParam wParam, LParam lP
         case WM_SYSKEYDOWN:
         case WM_SYSKEYUP:
             handled = CaptureWindowKey(message, wParam, lParam);
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+            handled = CaptureWindowButton(message, lParam);
+            return 0;
+        case kMsgSessionLocked:
+            StopCapture("session locked");
             return 0;
         case kMsgFileWriteFailed:
             OnFileWriteFailed();
