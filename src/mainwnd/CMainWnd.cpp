@@ -61,13 +61,14 @@ struct SubLayoutRow {
     std::string_view className;
     std::string_view file;
 };
-constexpr std::array<SubLayoutRow, 8> kSubLayouts{{
+constexpr std::array<SubLayoutRow, 9> kSubLayouts{{
     {"DeviceProfileUI", "XML\\CustomControlXML\\DeviceProfile.xml"},
     {"LightSetControlUI", "XML\\CustomControlXML\\LightControl.xml"},
     {"Voice6533SetControlUI", "XML\\CustomControlXML\\Voice6533Control.xml"},
     {"MagicSetControlUI", "XML\\CustomControlXML\\MagicControl.xml"},
     {"KeySetControlUI", "XML\\CustomControlXML\\KeySetControl.xml"},
     {"MacroSetControlUI", "XML\\CustomControlXML\\MacroControl.xml"},
+    {"MacroSetControlNarrowUI", "XML\\CustomControlXML\\MacroControlNarrow.xml"},
     {"ShootKeySetControlUI", "XML\\CustomControlXML\\ShootControl.xml"},
     {"VirtualSetControlUI", "XML\\CustomControlXML\\VirtualSet.xml"},
 }};
