@@ -111,6 +111,8 @@ TEST_P(MacroRecordingJourney, RecordedMacroReachesTheDevice) {
     host.Click(*m_window, Centre("macro_btn_stopredio"));
     host.Pump();
     ASSERT_FALSE(m_window->IsRecording());
+    ASSERT_EQ(shown.size(), 1u) << "the window-only note of the first recording";
+    shown.clear();
 
     const MacroRecord expected{KeyRow(kUsageA, true, 100),
                                KeyRow(kUsageA, false, 100),
