@@ -57,10 +57,9 @@ struct WindowRig {
         host.Pump();
         CResourceManager::GetInstance().Reset();
         auto* factory = CControlFactory::GetInstance();
-        for (const char* name :
-             {"CDeviceOptionUI", "CMpDevicePowerUI", "CCircleProgressUI", kind, "CDeviceProfileUI",
-              "CKeySetControlUI", "CShootControlUI", "CMacroControlUI", "CDeviceKeyButtonUI",
-              "CSelectPanelUI"}) {
+        for (const char* name : {"CDeviceOptionUI", "CMpDevicePowerUI", "CCircleProgressUI", kind,
+                                 "CDeviceProfileUI", "CKeySetControlUI", "CShootControlUI",
+                                 "CMacroControlUI", "CDeviceKeyButtonUI", "CSelectPanelUI"}) {
             factory->UnregistControl(name);
         }
     }

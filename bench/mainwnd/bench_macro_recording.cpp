@@ -27,7 +27,8 @@ namespace {
 // null (the state skipped) when the page did not come up.
 struct MacroRig {
     explicit MacroRig(int rows)
-        : rig("COrmandelKeyboardDevice", [] { return new COrmandelKeyboardDevice; }, false) {
+        : rig(
+              "COrmandelKeyboardDevice", [] { return new COrmandelKeyboardDevice; }, false) {
         // The window-only capture's note on the first recording is confirmed.
         rig.host.SetIdleHandler([this] {
             for (TestHost::Window* native : rig.host.Windows()) {
@@ -42,8 +43,9 @@ struct MacroRig {
             Step();
         CControlUI* tab = device ? Find("macro_Op_tab") : nullptr;
         CControlUI* item = device ? Find("MacroControlItem") : nullptr;
-        panel = item ? static_cast<CMacroControlUI*>(item->GetInterface(CMacroControlUI::kClassName))
-                     : nullptr;
+        panel = item
+                    ? static_cast<CMacroControlUI*>(item->GetInterface(CMacroControlUI::kClassName))
+                    : nullptr;
         if (tab == nullptr || panel == nullptr || !panel->AddMacro()) {
             panel = nullptr;
             return;
@@ -78,7 +80,8 @@ void BM_RecordKeyEvent(benchmark::State& state) {
             state.SkipWithError("no keyboard page with its macro editor");
         } else {
             const uint32_t message = RegisterWindowMessage(hook::kKeyboardMacroMessage);
-            auto* rows = static_cast<CListUI*>(macro.Find("macro_action_list")->GetInterface("List"));
+            auto* rows =
+                static_cast<CListUI*>(macro.Find("macro_action_list")->GetInterface("List"));
             hook::KeyboardRecord record{0x41, 0x1E, 0, 0, 0};
             bool press = true;
             for (auto _ : state) {

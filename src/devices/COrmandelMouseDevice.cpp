@@ -83,8 +83,8 @@ void COrmandelMouseDevice::InitLayout() {
     InitLightingPanel(kKindMouse);
     LoadPanelLists();
     CControlUI* macros = Find("MacroControlItem");
-    if (auto* panel =
-            macros ? static_cast<IMacroPanel*>(macros->GetInterface(kMacroPanelInterface)) : nullptr) {
+    if (auto* panel = macros ? static_cast<IMacroPanel*>(macros->GetInterface(kMacroPanelInterface))
+                             : nullptr) {
         panel->SetListChanged([this] { CheckMacroAssignments(); });
         panel->SetMacroFolder(UserFolder());
     }

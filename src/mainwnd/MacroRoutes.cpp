@@ -43,7 +43,8 @@ void MouseMacroTab(CNotifyRouter& r, TNotifyUI& msg, int index) {
     auto* option = static_cast<COptionUI*>(msg.pSender->GetInterface("Option"));
     if (device == nullptr || option == nullptr || !option->IsSelected()) return;
     r.Window().StopCapture("macros tab switched");
-    CControlUI* found = r.Window().GetPaintManager().FindSubControlByName(device, kMouseMacroSwitch);
+    CControlUI* found =
+        r.Window().GetPaintManager().FindSubControlByName(device, kMouseMacroSwitch);
     if (auto* tabs = found ? static_cast<CTabLayoutUI*>(found->GetInterface("TabLayout")) : nullptr)
         tabs->SelectItem(index);
 }

@@ -1,11 +1,10 @@
 // The capture of keys and buttons: key capture for the key panel's
 // keyboard-key edit (message 1054 while the edit has the focus) and the
-// recordings of the macro editor (the panel's rows, the window's locks). A global capture sends its hook messages
-// by itself; with the window-only capture the window's own keys are handed
-// over here instead of reaching the controls. Whatever takes the user's
-// attention elsewhere (the window hides, the device goes, another device is
-// selected, the window closes) ends the capture, so the keyboard is never
-// left held.
+// recordings of the macro editor (the panel's rows, the window's locks). A global capture sends its
+// hook messages by itself; with the window-only capture the window's own keys are handed over here
+// instead of reaching the controls. Whatever takes the user's attention elsewhere (the window
+// hides, the device goes, another device is selected, the window closes) ends the capture, so the
+// keyboard is never left held.
 
 #include <cstdio>
 #include <utility>
@@ -15,11 +14,11 @@
 #include "mainwnd/MainWndMessages.h"
 #include "mainwnd/NotifyRouter.h"
 #include "panels/IRoutedPanel.h"
-#include "ui/CResourceManager.h"
-#include "ui/controls/CControlUI.h"
 #include "platform/RegisteredMessages.h"
 #include "platform/Trace.h"
 #include "platform/hook/HookMessages.h"
+#include "ui/CResourceManager.h"
+#include "ui/controls/CControlUI.h"
 #include "widgets/CMsgWnd.h"
 
 namespace warden {
@@ -81,8 +80,8 @@ bool CMainWnd::StartRecording(int mode, std::string_view item) {
         panel->OnPanelAction(PanelAction::MacroStopRecording, 0, {});
         const std::string format = CResourceManager::GetInstance().GetText(kCaptureFailedKey);
         std::string text(format.size() + result.reason.size(), '\0');
-        text.resize(static_cast<size_t>(std::snprintf(text.data(), text.size() + 1, format.c_str(),
-                                                      result.reason.c_str())));
+        text.resize(static_cast<size_t>(
+            std::snprintf(text.data(), text.size() + 1, format.c_str(), result.reason.c_str())));
         CMsgWnd::MessageBox(GetHWND(), "", text, GetScale(), false, CMsgWnd::Buttons::ConfirmOnly);
         return false;
     }

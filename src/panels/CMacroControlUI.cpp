@@ -178,8 +178,7 @@ void CMacroControlUI::LoadSelectedMacro() {
     const int selected = SelectedMacro();
     EnableEditor(selected >= 0);
     if (selected < 0) return;
-    const MacroRecord events =
-        LoadMacroEvents(m_folder, names->GetItemAt(selected)->GetUserData());
+    const MacroRecord events = LoadMacroEvents(m_folder, names->GetItemAt(selected)->GetUserData());
     for (const MacroEvent& event : events) {
         CControlUI* row = MakeEventRow();
         rows->Add(row);
@@ -418,7 +417,8 @@ bool CMacroControlUI::OnStopButton(const hook::MouseRecord& record) const {
 
 int CMacroControlUI::OnHookMessage(HookMessage message, uintptr_t wParam, intptr_t lParam) {
     if (!IsRecording() || lParam == 0 || message == HookMessage::SingleKey) return 0;
-    const size_t handler = static_cast<size_t>(message) - static_cast<size_t>(HookMessage::KeyboardMacro);
+    const size_t handler =
+        static_cast<size_t>(message) - static_cast<size_t>(HookMessage::KeyboardMacro);
     std::optional<MacroEvent> event;
     if (handler < 4) {
         const auto& record = *reinterpret_cast<const hook::KeyboardRecord*>(lParam);

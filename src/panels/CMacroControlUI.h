@@ -20,8 +20,8 @@
 #include "devices/IMacroPanel.h"
 #include "macros/MacroFiles.h"
 #include "macros/MacroRecorder.h"
-#include "platform/hook/HookMessages.h"
 #include "panels/IRoutedPanel.h"
+#include "platform/hook/HookMessages.h"
 #include "ui/controls/CLinearLayoutUI.h"
 
 namespace warden {
@@ -42,7 +42,9 @@ public:
     // Finds the controls (the panel must be in its window), shows the list
     // and selects its first macro.
     void SetMacroFolder(const std::filesystem::path& userFolder) override;
-    void SetListChanged(std::function<void()> changed) override { m_listChanged = std::move(changed); }
+    void SetListChanged(std::function<void()> changed) override {
+        m_listChanged = std::move(changed);
+    }
     void RefreshMacroList() override;
     bool SelectMacro(int index) override;
     int SelectedMacro() const override;

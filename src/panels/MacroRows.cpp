@@ -39,8 +39,9 @@ std::string EventText(const MacroEvent& event) {
 CHorizontalLayoutUI* Line(const CControlUI& row) {
     auto* container = dynamic_cast<const CContainerUI*>(&row);
     CControlUI* line = container != nullptr ? container->GetItemAt(0) : nullptr;
-    return line != nullptr ? static_cast<CHorizontalLayoutUI*>(line->GetInterface("HorizontalLayout"))
-                           : nullptr;
+    return line != nullptr
+               ? static_cast<CHorizontalLayoutUI*>(line->GetInterface("HorizontalLayout"))
+               : nullptr;
 }
 
 CControlUI* Child(const CControlUI& row, int index) {

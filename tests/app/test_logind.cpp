@@ -71,7 +71,8 @@ TEST_F(PrivateBus, ASessionLockIsReported) {
     QDBusConnection logind = Connect("logind");
     ASSERT_TRUE(logind.registerService("org.freedesktop.login1"));
     int locks = 0;
-    const CLogindWatcher watcher(Connect("watcher"), [](WParam) {}, [&] { ++locks; });
+    const CLogindWatcher watcher(
+        Connect("watcher"), [](WParam) {}, [&] { ++locks; });
     ASSERT_TRUE(watcher.IsWatching());
     // Our session's path is not known to the watcher: any session counts.
     const QDBusMessage signal = QDBusMessage::createSignal(

@@ -57,8 +57,7 @@ protected:
     void Start() { Notify("macro_btn_starredio"); }
     // A key of the window, as the hosts send it.
     void KeyEvent(uint8_t scanCode, bool press, bool repeat = false) {
-        m_window->SendMessage(press ? WM_KEYDOWN : WM_KEYUP, 0,
-                              KeyLParam(scanCode, false, repeat));
+        m_window->SendMessage(press ? WM_KEYDOWN : WM_KEYUP, 0, KeyLParam(scanCode, false, repeat));
         host.Pump();
     }
     void Type(uint8_t scanCode) {

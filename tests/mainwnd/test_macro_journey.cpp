@@ -114,12 +114,9 @@ TEST_P(MacroRecordingJourney, RecordedMacroReachesTheDevice) {
     ASSERT_EQ(shown.size(), 1u) << "the window-only note of the first recording";
     shown.clear();
 
-    const MacroRecord expected{KeyRow(kUsageA, true, 100),
-                               KeyRow(kUsageA, false, 100),
-                               KeyRow(kUsageB, true, 100),
-                               KeyRow(kUsageB, false, 100),
-                               {kEventMouseButton, true, 2, 0},
-                               {kEventMouseButton, false, 2, 0}};
+    const MacroRecord expected{KeyRow(kUsageA, true, 100),      KeyRow(kUsageA, false, 100),
+                               KeyRow(kUsageB, true, 100),      KeyRow(kUsageB, false, 100),
+                               {kEventMouseButton, true, 2, 0}, {kEventMouseButton, false, 2, 0}};
     const std::vector<MacroListEntry> list = LoadMacroList(folder);
     ASSERT_EQ(LoadMacroEvents(folder, list[0].guid), expected);
 

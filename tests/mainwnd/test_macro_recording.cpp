@@ -120,21 +120,39 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, MacroInsertionTest,
     ::testing::Values(
         // Before row 0: the new row waits 0 and no other row changes.
-        InsertCase{"BeforeTheFirst", 8, "redio_previous_record_time", 0,
-                   {KeyRow(kUsageC, true, 0), KeyRow(kUsageA, true, 120), KeyRow(kUsageB, true, 30)},
-                   1},
-        InsertCase{"BeforeTheSecond", 8, "redio_previous_ignore_time", 1,
+        InsertCase{
+            "BeforeTheFirst",
+            8,
+            "redio_previous_record_time",
+            0,
+            {KeyRow(kUsageC, true, 0), KeyRow(kUsageA, true, 120), KeyRow(kUsageB, true, 30)},
+            1},
+        InsertCase{"BeforeTheSecond",
+                   8,
+                   "redio_previous_ignore_time",
+                   1,
                    {KeyRow(kUsageA, true, 0), KeyRow(kUsageC, true, 0), KeyRow(kUsageB, true, 30)},
                    2},
-        InsertCase{"AfterWithRealDelay", 16, "redio_later_record_time", 0,
+        InsertCase{"AfterWithRealDelay",
+                   16,
+                   "redio_later_record_time",
+                   0,
                    {KeyRow(kUsageA, true, 40), KeyRow(kUsageC, true, 0), KeyRow(kUsageB, true, 30)},
                    1},
-        InsertCase{"AfterWithFixedDelay", 16, "redio_later_constant_time", 1,
-                   {KeyRow(kUsageA, true, 120), KeyRow(kUsageB, true, 50), KeyRow(kUsageC, true, 50)},
-                   2},
+        InsertCase{
+            "AfterWithFixedDelay",
+            16,
+            "redio_later_constant_time",
+            1,
+            {KeyRow(kUsageA, true, 120), KeyRow(kUsageB, true, 50), KeyRow(kUsageC, true, 50)},
+            2},
         // Replace keeps the action and the delay.
-        InsertCase{"Replace", 32, "macro_action_edit", 0,
-                   {KeyRow(kUsageC, true, 120), KeyRow(kUsageB, true, 30)}, 0}),
+        InsertCase{"Replace",
+                   32,
+                   "macro_action_edit",
+                   0,
+                   {KeyRow(kUsageC, true, 120), KeyRow(kUsageB, true, 30)},
+                   0}),
     NameOf<InsertCase>);
 
 TEST_F(MacroRecordingTest, FixedDelayEditIsClampedWhenAFixedRecordingStarts) {
@@ -153,7 +171,8 @@ TEST_F(MacroRecordingTest, ManualInsertsGoAfterTheSelectedRowAndAreSaved) {
     const MacroEvent left{kEventMoveX, true, 44, 50};  // the low 8 bits of 300
     EXPECT_EQ(Rows(), std::vector{left});
     ASSERT_TRUE(panel->SelectRow(0));
-    m_window->SendMessage(WM_MENUCLICK, reinterpret_cast<WParam>(new MenuCmd{"back_click", "", "", false}), 0);
+    m_window->SendMessage(WM_MENUCLICK,
+                          reinterpret_cast<WParam>(new MenuCmd{"back_click", "", "", false}), 0);
     host.Pump();
     const std::vector expected{left, MacroEvent{kEventMouseButton, true, 8, 50},
                                MacroEvent{kEventMouseButton, false, 8, 50}};

@@ -122,8 +122,7 @@ TEST_P(X11CaptureDeathTest, AKilledCapturingProgramLeavesNoGrab) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Deaths, X11CaptureDeathTest,
-                         ::testing::Values(DeathCase{"Sigkill", false},
-                                           DeathCase{"Abort", true}),
+                         ::testing::Values(DeathCase{"Sigkill", false}, DeathCase{"Abort", true}),
                          NameOfDeath);
 
 }  // namespace
