@@ -6,7 +6,6 @@
 // hides, the device goes, another device is selected, the window closes) ends the capture, so the
 // keyboard is never left held.
 
-#include <cstdio>
 #include <utility>
 
 #include "macros/CDeviceHook.h"
@@ -78,10 +77,10 @@ bool CMainWnd::StartRecording(int mode, std::string_view item) {
     if (!result.Ok()) {
         // Nothing would be recorded: the panel goes back to idle.
         panel->OnPanelAction(PanelAction::MacroStopRecording, 0, {});
-        const std::string format = CResourceManager::GetInstance().GetText(kCaptureFailedKey);
-        std::string text(format.size() + result.reason.size(), '\0');
-        text.resize(static_cast<size_t>(
-            std::snprintf(text.data(), text.size() + 1, format.c_str(), result.reason.c_str())));
+        // The text's "%s" is the reason, put in as text, never as a format.
+        std::string text = CResourceManager::GetInstance().GetText(kCaptureFailedKey);
+        const size_t at = text.find("%s");
+        if (at != std::string::npos) text.replace(at, 2, result.reason);
         CMsgWnd::MessageBox(GetHWND(), "", text, GetScale(), false, CMsgWnd::Buttons::ConfirmOnly);
         return false;
     }

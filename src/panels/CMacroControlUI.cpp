@@ -65,6 +65,16 @@ bool IsRecordingMode(uint32_t mode) {
            mode == hook::HOOK_MODE_MACRO_LATER || mode == hook::HOOK_MODE_MACRO_SINGLE;
 }
 
+// A disabled container still passes clicks to its children: the whole
+// tree changes.
+void SetTreeEnabled(CControlUI* control, bool enabled) {
+    if (control == nullptr) return;
+    control->ForEach([enabled](CControlUI* c) {
+        c->SetEnabled(enabled);
+        return false;
+    });
+}
+
 // Digits only, as an unsigned number saturating beyond 32 bits.
 uint32_t UnsignedText(std::string_view text) {
     const int32_t value = ParseDelayText(text);
@@ -167,7 +177,7 @@ bool CMacroControlUI::AddMacro() {
 }
 
 void CMacroControlUI::EnableEditor(bool enabled) {
-    if (CControlUI* layout = Find(kActionLayout)) layout->SetEnabled(enabled);
+    SetTreeEnabled(Find(kActionLayout), enabled);
 }
 
 void CMacroControlUI::LoadSelectedMacro() {
@@ -201,7 +211,8 @@ bool CMacroControlUI::SaveSelectedMacro() {
         event->delay = delay;
         events.push_back(*event);
     }
-    const bool saved = SaveMacroEvents(m_folder, selected, events);
+    // The UI thread does not wait for the disk: the file writer does.
+    const bool saved = QueueMacroEvents(m_folder, selected, events);
     if (!saved) Trace("macro %d not saved\n", selected);
     return saved;
 }
@@ -336,7 +347,7 @@ void CMacroControlUI::Lock(bool locked) {
     }
     if (CListUI* rows = ActionList()) rows->GetList()->SetMouseChildEnabled(!locked);
     for (std::string_view name : {kActionEditTab, kDelayEditTab}) {
-        if (CControlUI* control = Find(name)) control->SetEnabled(!locked);
+        SetTreeEnabled(Find(name), !locked);
     }
     if (CControlUI* start = Find(kStartButton)) start->SetVisible(!locked);
     if (CControlUI* stop = Find(kStopButton)) stop->SetVisible(locked);

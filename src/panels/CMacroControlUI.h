@@ -53,8 +53,9 @@ public:
     // The rows of the selected macro from its file; none without one.
     void LoadSelectedMacro();
     // The rows to the selected macro's file (delays from the delay edits,
-    // up to the first row whose event does not parse). False without a
-    // selected macro or when the write failed.
+    // up to the first row whose event does not parse), queued to the file
+    // writer (its failure is shown by the window). False without a selected
+    // macro or when it cannot be saved.
     bool SaveSelectedMacro();
     // Adds a macro, offers it to the device and selects it. False when the
     // list is full or could not be written.

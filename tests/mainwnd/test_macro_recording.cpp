@@ -26,6 +26,7 @@ TEST_F(MacroRecordingTest, FixedDelayGivesEachRowTheDelayAndTheFileHoldsThem) {
     EXPECT_FALSE(m_window->PanelsEnabled()) << "device list and profile locked";
     EXPECT_FALSE(OnPage("macro_btn_starredio")->IsVisible());
     EXPECT_TRUE(OnPage("macro_btn_stopredio")->IsVisible());
+    EXPECT_FALSE(OnPage("macro_btn_delete")->IsEnabled()) << "rows are not edited meanwhile";
 
     KeyEvent(kScanA, true);
     EXPECT_EQ(Rows(), (std::vector{KeyRow(kUsageA, true, 0)}));
@@ -38,6 +39,7 @@ TEST_F(MacroRecordingTest, FixedDelayGivesEachRowTheDelayAndTheFileHoldsThem) {
     EXPECT_FALSE(panel->IsRecording());
     EXPECT_TRUE(m_window->PanelsEnabled());
     EXPECT_TRUE(OnPage("macro_btn_starredio")->IsVisible());
+    EXPECT_TRUE(OnPage("macro_btn_delete")->IsEnabled());
     EXPECT_EQ(Saved(), MacroRecord(expected.begin(), expected.end()));
     Type(kScanB);  // the capture is gone: the window's keys are its own again
     EXPECT_EQ(panel->RowCount(), 2);
