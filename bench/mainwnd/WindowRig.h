@@ -12,6 +12,7 @@
 #include "panels/CDeviceOptionUI.h"
 #include "panels/CDeviceProfileUI.h"
 #include "panels/CKeySetControlUI.h"
+#include "panels/CMacroControlUI.h"
 #include "panels/CShootControlUI.h"
 #include "platform/Clock.h"
 #include "platform/hid/EmulatedHidBackend.h"
@@ -41,6 +42,7 @@ struct WindowRig {
         factory->RegistControl("CDeviceProfileUI", [] { return new CDeviceProfileUI; });
         factory->RegistControl("CKeySetControlUI", [] { return new CKeySetControlUI; });
         factory->RegistControl("CShootControlUI", [] { return new CShootControlUI; });
+        factory->RegistControl("CMacroControlUI", [] { return new CMacroControlUI; });
         factory->RegistControl("CDeviceKeyButtonUI", [] { return new CDeviceKeyButtonUI; });
         factory->RegistControl("CSelectPanelUI", [] { return new CSelectPanelUI; });
         CPaintManagerUI::SetResourcePath(std::string(WARDEN_SOURCE_DIR) + "/data/skin/");
@@ -55,9 +57,9 @@ struct WindowRig {
         host.Pump();
         CResourceManager::GetInstance().Reset();
         auto* factory = CControlFactory::GetInstance();
-        for (const char* name :
-             {"CDeviceOptionUI", "CMpDevicePowerUI", "CCircleProgressUI", kind, "CDeviceProfileUI",
-              "CKeySetControlUI", "CShootControlUI", "CDeviceKeyButtonUI", "CSelectPanelUI"}) {
+        for (const char* name : {"CDeviceOptionUI", "CMpDevicePowerUI", "CCircleProgressUI", kind,
+                                 "CDeviceProfileUI", "CKeySetControlUI", "CShootControlUI",
+                                 "CMacroControlUI", "CDeviceKeyButtonUI", "CSelectPanelUI"}) {
             factory->UnregistControl(name);
         }
     }

@@ -15,6 +15,7 @@
 #include "panels/CDeviceProfileUI.h"
 #include "panels/CKeySetControlUI.h"
 #include "panels/CLightControlUI.h"
+#include "panels/CMacroControlUI.h"
 #include "panels/CShootControlUI.h"
 #include "ui/CControlFactory.h"
 #include "widgets/CChartViewUI.h"
@@ -44,7 +45,7 @@ CControlUI* Create() {
 // prefix and suffix ("DeviceOption"), which the main window maps. The
 // keyboard and mouse devices come last: only the main window's own factory
 // creates them. A class joins the table where its row stands in that order.
-constexpr std::array<CustomControlRow, 21> kCustomControls{{
+constexpr std::array<CustomControlRow, 22> kCustomControls{{
     {"CCircleProgressUI", &Create<CCircleProgressUI>},
     {"CChartViewUI", &Create<CChartViewUI>},
     {"CWndUI", &Create<CWndUI>},
@@ -60,6 +61,7 @@ constexpr std::array<CustomControlRow, 21> kCustomControls{{
     {"CKeySetControlUI", &Create<CKeySetControlUI>},
     {"CDeviceProfileUI", &Create<CDeviceProfileUI>},
     {"CShootControlUI", &Create<CShootControlUI>},
+    {"CMacroControlUI", &Create<CMacroControlUI>},
     {"CMagicControlUI", &Create<CMagicControlUI>},
     {"CVoice6533ControlUI", &Create<CVoice6533ControlUI>},
     {"COrmandelMousePadDevice", &Create<COrmandelMousePadDevice>},

@@ -197,9 +197,10 @@ int RunMainWindow(const CommandLine& options, SingleInstanceGuard& guard,
         return written ? 0 : 1;
     }
     const WindowHandle handle = window->GetHWND();
-    const CLogindWatcher logind(QDBusConnection::systemBus(), [handle](WParam event) {
-        PostMessage(handle, WM_POWERBROADCAST, event, 0);
-    });
+    const CLogindWatcher logind(
+        QDBusConnection::systemBus(),
+        [handle](WParam event) { PostMessage(handle, WM_POWERBROADCAST, event, 0); },
+        [handle] { PostMessage(handle, kMsgSessionLocked, 0, 0); });
     std::vector<std::string> accepted{kProductMessage, kSettingsRelayMessage,
                                       kLightingRequestMessage};
     if (hotPlug) {

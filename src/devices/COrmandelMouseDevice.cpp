@@ -4,6 +4,7 @@
 #include "devices/EffectDispatch.h"
 #include "devices/ILightPreview.h"
 #include "devices/ILightingPanel.h"
+#include "devices/IMacroPanel.h"
 #include "devices/IShootPanel.h"
 #include "devices/MouseSettingsBlock.h"
 #include "devices/PictureBinding.h"
@@ -81,6 +82,12 @@ void COrmandelMouseDevice::InitLayout() {
     InitProfilePanel(kKindMouse);
     InitLightingPanel(kKindMouse);
     LoadPanelLists();
+    CControlUI* macros = Find("MacroControlItem");
+    if (auto* panel = macros ? static_cast<IMacroPanel*>(macros->GetInterface(kMacroPanelInterface))
+                             : nullptr) {
+        panel->SetListChanged([this] { CheckMacroAssignments(); });
+        panel->SetMacroFolder(UserFolder());
+    }
     InitKeyPanel(kKindMouse, *this, m_macroNames);
     InitShootPanel();
     SelectSettingsPage(0);

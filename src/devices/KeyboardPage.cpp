@@ -58,6 +58,7 @@ void COrmandelKeyboardDevice::InitLayout() {
     InitLightingPanel(kKindKeyboard);
     if (auto* panel =
             PanelOf<IMacroPanel>(FindPageControl("MacroControlItem"), kMacroPanelInterface)) {
+        panel->SetListChanged([this] { CheckMacroAssignments(); });
         panel->SetMacroFolder(UserFolder());
     }
     m_macroNames = LoadMacroNames();

@@ -1,10 +1,13 @@
 #include "macros/MacroFiles.h"
 
+#include <optional>
+
 #include "macros/QuickEventReader.h"
 #include "macros/StoredJson.h"
 #include "platform/AtomicFile.h"
 #include "platform/Folders.h"
 #include "platform/JsonFile.h"
+#include "platform/QueuedFileWriter.h"
 #include "platform/Trace.h"
 
 namespace warden {
@@ -99,18 +102,42 @@ std::string MacroFileText(const MacroListEntry& entry, const MacroRecord& events
     return StyledJsonText(root);
 }
 
-bool SaveMacroEvents(const fs::path& folder, int index, const MacroRecord& events) {
+namespace {
+
+struct MacroSave {
+    fs::path path;
+    std::string text;
+};
+
+// The file of macro `index` and its new content; nullopt (traced) when the
+// macro cannot be saved.
+std::optional<MacroSave> PrepareSave(const fs::path& folder, int index, const MacroRecord& events) {
     const std::vector<MacroListEntry> list = LoadMacroList(folder);
-    if (index < 0 || static_cast<size_t>(index) >= list.size()) return false;
+    if (index < 0 || static_cast<size_t>(index) >= list.size()) return std::nullopt;
     const MacroListEntry& entry = list[static_cast<size_t>(index)];
     const fs::path path = MacroFilePath(folder, entry.guid);
     if (path.empty()) {
         Trace("macro %d has no usable identifier; not saved\n", index);
-        return false;
+        return std::nullopt;
     }
-    if (!SetAsideIfCorrupt(ReadStoredJson(path, HasEventsArray), path)) return false;
-    const std::string text = MacroFileText(entry, events);
-    return !text.empty() && WriteFileAtomic(path, text);
+    if (!SetAsideIfCorrupt(ReadStoredJson(path, HasEventsArray), path)) return std::nullopt;
+    std::string text = MacroFileText(entry, events);
+    if (text.empty()) return std::nullopt;
+    return MacroSave{path, std::move(text)};
+}
+
+}  // namespace
+
+bool SaveMacroEvents(const fs::path& folder, int index, const MacroRecord& events) {
+    const std::optional<MacroSave> save = PrepareSave(folder, index, events);
+    return save && WriteFileAtomic(save->path, save->text);
+}
+
+bool QueueMacroEvents(const fs::path& folder, int index, const MacroRecord& events) {
+    std::optional<MacroSave> save = PrepareSave(folder, index, events);
+    if (!save) return false;
+    FileWrites().Queue(save->path, std::move(save->text));
+    return true;
 }
 
 }  // namespace warden

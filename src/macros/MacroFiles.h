@@ -59,6 +59,11 @@ MacroRecord LoadMacroEvents(const std::filesystem::path& folder, std::string_vie
 // corrupt file there is kept aside first. False, with nothing written, when
 // the index is out of range, the identifier is unusable or the write failed.
 bool SaveMacroEvents(const std::filesystem::path& folder, int index, const MacroRecord& events);
+// The same, written by the process's file writer (FileWrites) instead of
+// the calling thread: every reader of the file sees the new content at
+// once, a failed write is reported there. False, with nothing queued, when
+// the macro cannot be saved.
+bool QueueMacroEvents(const std::filesystem::path& folder, int index, const MacroRecord& events);
 
 // The content of a macro file holding `events`.
 std::string MacroFileText(const MacroListEntry& entry, const MacroRecord& events);

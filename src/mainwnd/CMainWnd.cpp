@@ -61,13 +61,14 @@ struct SubLayoutRow {
     std::string_view className;
     std::string_view file;
 };
-constexpr std::array<SubLayoutRow, 8> kSubLayouts{{
+constexpr std::array<SubLayoutRow, 9> kSubLayouts{{
     {"DeviceProfileUI", "XML\\CustomControlXML\\DeviceProfile.xml"},
     {"LightSetControlUI", "XML\\CustomControlXML\\LightControl.xml"},
     {"Voice6533SetControlUI", "XML\\CustomControlXML\\Voice6533Control.xml"},
     {"MagicSetControlUI", "XML\\CustomControlXML\\MagicControl.xml"},
     {"KeySetControlUI", "XML\\CustomControlXML\\KeySetControl.xml"},
     {"MacroSetControlUI", "XML\\CustomControlXML\\MacroControl.xml"},
+    {"MacroSetControlNarrowUI", "XML\\CustomControlXML\\MacroControlNarrow.xml"},
     {"ShootKeySetControlUI", "XML\\CustomControlXML\\ShootControl.xml"},
     {"VirtualSetControlUI", "XML\\CustomControlXML\\VirtualSet.xml"},
 }};
@@ -311,6 +312,9 @@ void CMainWnd::OnTimer(uint32_t id) {
         case kTimerProfileSwitch:
             m_router->OnProfileSwitchTimer();
             break;
+        case kTimerCaptureWatch:
+            OnCaptureWatch();
+            break;
         default:
             break;
     }
@@ -420,6 +424,8 @@ LResult CMainWnd::HandleCustomMessage(uint32_t message, WParam wParam, LParam lP
     LResult result = 0;
     if (message == WM_DESTROY) {
         Trace("退出测试");
+        // A recording ends saved before anything else goes.
+        StopCapture("window closing");
         m_deviceHook.reset();
         StopWorkers();
         CloseAllDevices();
@@ -493,6 +499,15 @@ LResult CMainWnd::HandleCustomMessage(uint32_t message, WParam wParam, LParam lP
         case WM_SYSKEYDOWN:
         case WM_SYSKEYUP:
             handled = CaptureWindowKey(message, wParam, lParam);
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+            handled = CaptureWindowButton(message, lParam);
+            return 0;
+        case kMsgSessionLocked:
+            StopCapture("session locked");
             return 0;
         case kMsgFileWriteFailed:
             OnFileWriteFailed();

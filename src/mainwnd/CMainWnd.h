@@ -10,7 +10,7 @@
 // (pages, arrivals and removals, the device list), MainWndSyncLighting.cpp
 // (synchronised lighting), MainWndRouting.cpp (notifications),
 // MainWndLongWrites.cpp (the devices' long writes), MainWndKeyCapture.cpp
-// (the key panel's key capture).
+// (key capture and macro recording).
 
 #include <array>
 #include <atomic>
@@ -23,6 +23,7 @@
 #include "mainwnd/CSyncLighting.h"
 #include "platform/MessageTarget.h"
 #include "platform/WorkerThread.h"
+#include "platform/hook/InputCapture.h"
 #include "profiles/ProfileRecords.h"
 #include "transport/CSlotTable.h"
 #include "ui/CTrayIcon.h"
@@ -33,6 +34,7 @@ namespace warden {
 
 class CButtonUI;
 class CDeviceHook;
+class IRoutedPanel;
 class CNotifyRouter;
 class CDeviceOptionUI;
 class COrmandelUSBDevice;
@@ -116,6 +118,15 @@ public:
     // light output.
     void SetLightControl(int flag);
     void BroadcastLightControl(int flag);
+    // Records a macro into the selected page's macro panel: hook mode
+    // `mode` (0: the start button's 4), the delay mode named by the menu
+    // `item`. The panel locks, the capture starts, the device list and
+    // profile lock. A capture that cannot start leaves all idle and says
+    // why. False when nothing records.
+    bool StartRecording(int mode, std::string_view item);
+    // Ends any capture; a recording's panel unlocks and saves its macro.
+    void StopCapture(const char* why);
+    bool IsRecording() const { return m_recordingPanel != nullptr; }
 
 protected:
     std::string GetWindowClassName() const override { return "MainWnd"; }
@@ -183,16 +194,19 @@ private:
     // 1054: wParam 1 while the key panel's keyboard-key edit has the focus,
     // 0 when it lost it.
     void OnKeyCaptureHook(WParam on);
-    // Captures in `mode` (hook modes); false, nothing captured, when the
-    // capture could not start. The first window-only recording of a run says
-    // that only this window's input counts.
-    bool StartCapture(uint32_t mode);
-    // Ends any capture.
-    void StopCapture(const char* why);
+    // Captures in `mode` (hook modes); the reason, nothing captured, when
+    // the capture could not start. The first window-only recording of a run
+    // says that only this window's input counts.
+    hook::StartResult StartCapture(uint32_t mode);
     // A key message of the window while a capture runs that takes the
     // window's own keys: sent on as the mode's hook message (repeated
     // presses dropped). False, nothing done, otherwise.
     bool CaptureWindowKey(uint32_t message, WParam virtualKey, LParam lParam);
+    // The same for a button of the window (client point in lParam); a left
+    // click on the recording's stop button still reaches the button.
+    bool CaptureWindowButton(uint32_t message, LParam lParam);
+    // kTimerCaptureWatch: a recording whose capture ended by itself stops.
+    void OnCaptureWatch();
 
     // --- Worker slots (MainWndThreads.cpp) ------------------------------------
     void StartWorkers();
@@ -259,6 +273,8 @@ private:
     int m_longWritesRunning = 0;
     bool m_fileFailureShown = false;
     std::unique_ptr<CDeviceHook> m_deviceHook;
+    // The panel of the running recording; null while none runs.
+    IRoutedPanel* m_recordingPanel = nullptr;
     bool m_windowOnlyNoted = false;
 };
 

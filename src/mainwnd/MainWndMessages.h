@@ -23,6 +23,8 @@ inline constexpr uint32_t kMsgDpiTrace = 1224;
 inline constexpr uint32_t kMsgShowProgress = 3072;
 // A queued write of a user file failed (posted by the file writer's thread).
 inline constexpr uint32_t kMsgFileWriteFailed = 3342;
+// The user's session was locked (logind): nothing may stay captured.
+inline constexpr uint32_t kMsgSessionLocked = 3343;
 // How long an unplug or the exit waits for queued file writes.
 inline constexpr uint32_t kFileFlushBoundMs = 1000;
 
@@ -45,6 +47,10 @@ inline constexpr uint32_t kTimerTopmostPulse = 1034;
 inline constexpr uint32_t kTimerTopmostPulseMs = 10;
 inline constexpr uint32_t kTimerProfileSwitch = 1055;
 inline constexpr uint32_t kTimerProfileSwitchMs = 400;
+// While a macro records: a capture that ended by itself (X server gone, the
+// window did not answer in time) ends the recording too.
+inline constexpr uint32_t kTimerCaptureWatch = 1056;
+inline constexpr uint32_t kTimerCaptureWatchMs = 250;
 
 // Registered messages, by name.
 inline constexpr const char* kProductMessage = "VDL-K42 WARDEN";

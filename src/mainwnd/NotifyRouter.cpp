@@ -177,7 +177,9 @@ bool CNotifyRouter::Route(TNotifyUI& msg) {
 void CNotifyRouter::RouteMenuCommand(std::string_view item) {
     for (const MenuRow& row : MenuRoutes()) {
         if (row.item == item) {
-            if (Selected() != nullptr) {
+            if (row.action == PanelAction::MacroStartRecording) {
+                m_window.StartRecording(row.index, item);
+            } else if (Selected() != nullptr) {
                 RunPanelAction(kMacroActionsInterface, static_cast<int>(row.action), row.index,
                                item);
             }

@@ -60,10 +60,11 @@ public:
     void SetEditText(std::string_view name, int value);
     void ScheduleProfileSwitch(CControlUI* combo);
 
-private:
-    CMainWnd& m_window;
     // The panel interface named `panel` of the selected page; null without.
     IRoutedPanel* FindPanel(std::string_view panel);
+
+private:
+    CMainWnd& m_window;
 
     COrmandelUSBDevice* m_profileSwitchDevice = nullptr;
     std::set<std::string, std::less<>> m_tracedMissing;

@@ -11,6 +11,7 @@
 #include "devices/IRoutedSettings.h"
 #include "macros/ShootPatterns.h"
 #include "mainwnd/CMainWnd.h"
+#include "mainwnd/MacroRoutes.h"
 #include "mainwnd/MainWndMessages.h"
 #include "mainwnd/NotifyRouter.h"
 #include "mainwnd/ProfileCommands.h"
@@ -150,14 +151,13 @@ void Profile(R& r, M&, int) {
     r.RunPanelAction(kProfileActionsInterface, static_cast<int>(action), index);
 }
 
-// Editing keys or recording a macro keeps the user on the device and
-// profile until it ends; the lock follows only an action the panel took.
-template <P action, bool changeList, bool enabled>
-void Locking(R& r, M&, int) {
-    const std::string_view panel = changeList ? kMacroActionsInterface : kKeyActionsInterface;
-    if (!changeList && !(Is(r, kKindKeyboard) || Is(r, kKindMouse))) return;
-    if (r.RunPanelAction(panel, static_cast<int>(action), 0) == 1)
-        r.Window().EnableState(changeList, enabled);
+// Editing keys keeps the user on the device and profile until the edit is
+// stored or cancelled; the lock follows only an action the panel took.
+template <P action, bool enabled>
+void KeyLocking(R& r, M&, int) {
+    if (!(Is(r, kKindKeyboard) || Is(r, kKindMouse))) return;
+    if (r.RunPanelAction(kKeyActionsInterface, static_cast<int>(action), 0) == 1)
+        r.Window().EnableState(false, enabled);
 }
 
 template <P action, int index = 0>
@@ -235,6 +235,8 @@ void PageTab(R& r, M& msg, int) {
         "cursor_Op_tab", "6533_voice_Op_tab", "magic_Op_tab", "Virtual7.1_Op_tab"};
     COrmandelUSBDevice* device = r.Selected();
     if (device == nullptr || !Checked(msg)) return;
+    // Another page of the device: a recording must not go on unseen.
+    r.Window().StopCapture("page changed");
     for (size_t i = 0; i < kTabs.size(); ++i) {
         if (EqualsNoCase(kTabs[i], msg.pSender->GetName())) {
             const int tab = static_cast<int>(i) + 1;
@@ -343,13 +345,6 @@ void ProfileCombo(R& r, M& msg, int) {
     if (r.Selected() != nullptr) r.ScheduleProfileSwitch(msg.pSender);
 }
 
-void MacroList(R& r, M& msg, int) {
-    auto* combo = dynamic_cast<CComboUI*>(msg.pSender);
-    if (combo != nullptr)
-        r.RunPanelAction(kMacroActionsInterface, static_cast<int>(P::MacroShow),
-                         combo->GetCurSel());
-}
-
 template <int kind, S setting>
 void KindComboIndex(R& r, M& msg, int) {
     auto* combo = dynamic_cast<CComboUI*>(msg.pSender);
@@ -437,6 +432,7 @@ constexpr std::string_view kMoving = "movevaluechanged";
 constexpr std::string_view kSetFocus = DUI_MSGTYPE_SETFOCUS;
 constexpr std::string_view kKillFocus = DUI_MSGTYPE_KILLFOCUS;
 constexpr std::string_view kItemSelect = DUI_MSGTYPE_ITEMSELECT;
+constexpr std::string_view kItemActivate = DUI_MSGTYPE_ITEMACTIVATE;
 constexpr std::string_view kColour = "colorchanged";
 constexpr std::string_view kSelectEnd = "click_select_end";
 
@@ -468,12 +464,12 @@ constexpr auto kRouteTable = std::to_array<RouteRow>({
     Full(kClick, "device_copy_btn", profilecommands::Copy),
     Full(kClick, "device_reset_btn", profilecommands::Reset),
     Full(kClick, "device_profile_edit_save_btn", profilecommands::Rename),
-    Full(kClick, "key_butt_keysave", Locking<P::KeyApply, false, false>),
-    Full(kClick, "key_butt_keydefalut", Locking<P::KeyDefault, false, false>),
-    Full(kClick, "key_butt_keycancel", Locking<P::KeyCancel, false, true>),
+    Full(kClick, "key_butt_keysave", KeyLocking<P::KeyApply, false>),
+    Full(kClick, "key_butt_keydefalut", KeyLocking<P::KeyDefault, false>),
+    Full(kClick, "key_butt_keycancel", KeyLocking<P::KeyCancel, true>),
     Full(kClick, "key_butt_prosave", StoreKeysAndMacros),
-    Full(kClick, "macro_btn_starredio", Locking<P::MacroStartRecording, true, false>),
-    Full(kClick, "macro_btn_stopredio", Locking<P::MacroStopRecording, true, true>),
+    Full(kClick, "macro_btn_starredio", macroroutes::Start),
+    Full(kClick, "macro_btn_stopredio", macroroutes::Stop),
     Full(kClick, "macro_btn_name_add", Macro<P::MacroAdd>),
     Full(kClick, "macro_btn_save", Macro<P::MacroSave>),
     Full(kClick, "macro_btn_cancel", Macro<P::MacroCancel>),
@@ -506,6 +502,7 @@ constexpr auto kRouteTable = std::to_array<RouteRow>({
     Prefix(kSelect, "polling_rate_option_", kAnyIndex, Polling),
     Prefix(kSelect, "repeat_delay_check_", 3, KindIndexed<kKindKeyboard, S::RepeatDelay>),
     Prefix(kSelect, "mouse_device_seting_option_", 3, KindIndexed<kKindMouse, S::SettingsPage>),
+    Prefix(kSelect, "mouse_macro_op_", 1, macroroutes::MouseMacroTab),
     Prefix(kSelect, "shoot_gun_op_", kLastGun, ShootIndexed<P::ShootGun>),
     Prefix(kSelect, "bullet_op_", kLastBullet, ShootIndexed<P::ShootBulletOption>),
     Prefix(kSelect, "magic_option_", kLastOption, KindIndexed<kKindHeadset, S::VoiceEffect>),
@@ -576,7 +573,8 @@ constexpr auto kRouteTable = std::to_array<RouteRow>({
     Full(kItemSelect, "light_combo_custommodeSelect", KindComboIndex<kKindKeyboard, S::CustomMode>),
     Full(kItemSelect, "keyset_function_combo", KeyFunctionPage),
     Full(kItemSelect, "keyset_macro_over_combo", KeyCombo<P::KeyMacroRepeat>),
-    Full(kItemSelect, "macro_name_list", MacroList),
+    Full(kItemSelect, "macro_name_list", macroroutes::ShowSelected),
+    Full(kItemActivate, "macro_action", macroroutes::RowMenu),
     Full(kItemSelect, "custom_eq_name_combo", KindComboIndex<kKindHeadset, S::CustomEqLoad>),
     Full(kItemSelect, "keyset_mousekey_combo", KeyApplyFromControl),
     Full(kItemSelect, "keyset_mouseswing_combo", KeyApplyFromControl),

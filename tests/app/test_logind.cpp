@@ -67,6 +67,20 @@ TEST_F(PrivateBus, PrepareForSleepBecomesSuspendAndResume) {
     EXPECT_EQ(events[1], mainwnd::kPowerResumeAutomatic);
 }
 
+TEST_F(PrivateBus, ASessionLockIsReported) {
+    QDBusConnection logind = Connect("logind");
+    ASSERT_TRUE(logind.registerService("org.freedesktop.login1"));
+    int locks = 0;
+    const CLogindWatcher watcher(
+        Connect("watcher"), [](WParam) {}, [&] { ++locks; });
+    ASSERT_TRUE(watcher.IsWatching());
+    // Our session's path is not known to the watcher: any session counts.
+    const QDBusMessage signal = QDBusMessage::createSignal(
+        "/org/freedesktop/login1/session/_32", "org.freedesktop.login1.Session", "Lock");
+    ASSERT_TRUE(logind.send(signal));
+    ASSERT_TRUE(ProcessUntil([&] { return locks == 1; }));
+}
+
 TEST_F(PrivateBus, WithoutLogindNothingIsFollowed) {
     TraceCapture traces;
     const CLogindWatcher watcher(Connect("watcher"), [](WParam) {});

@@ -2,6 +2,7 @@
 
 #include "MacroFolder.h"
 #include "macros/MacroFiles.h"
+#include "platform/QueuedFileWriter.h"
 
 namespace warden {
 namespace {
@@ -61,6 +62,16 @@ TEST_F(MacroFiles, SaveWritesTheFileFormatAndLoadReadsItBack) {
     EXPECT_EQ(file["Events"][0]["Delay"].asString(), "120");
     EXPECT_EQ(file["Events"][1]["Action"].asString(), "up");
     EXPECT_EQ(LoadMacroEvents(Folder(), "id0"), events);
+}
+
+TEST_F(MacroFiles, QueuedSaveIsReadAtOnceAndReachesTheDisk) {
+    WriteList({"macro_1"});
+    const MacroRecord events{{kEventMouseButton, true, 2, 40}};
+    ASSERT_TRUE(QueueMacroEvents(Folder(), 0, events));
+    EXPECT_EQ(LoadMacroEvents(Folder(), "id0"), events) << "readers see the queued content";
+    ASSERT_TRUE(FileWrites().Flush(QueuedFileWriter::kStopBoundMs));
+    EXPECT_EQ(ReadJson("id0.mac")["Events"][0]["Delay"].asString(), "40");
+    EXPECT_FALSE(QueueMacroEvents(Folder(), 1, events)) << "no such macro: nothing queued";
 }
 
 TEST_F(MacroFiles, SaveKeepsACorruptFileAside) {
