@@ -17,6 +17,7 @@
 #include "panels/CLightControlUI.h"
 #include "panels/CShootControlUI.h"
 #include "ui/CControlFactory.h"
+#include "update/CUpdateInfoListItemUI.h"
 #include "widgets/CChartViewUI.h"
 #include "widgets/CCloudShareListItemUI.h"
 #include "widgets/CComboEditContainerElementUI.h"
@@ -44,13 +45,14 @@ CControlUI* Create() {
 // prefix and suffix ("DeviceOption"), which the main window maps. The
 // keyboard and mouse devices come last: only the main window's own factory
 // creates them. A class joins the table where its row stands in that order.
-constexpr std::array<CustomControlRow, 21> kCustomControls{{
+constexpr std::array<CustomControlRow, 22> kCustomControls{{
     {"CCircleProgressUI", &Create<CCircleProgressUI>},
     {"CChartViewUI", &Create<CChartViewUI>},
     {"CWndUI", &Create<CWndUI>},
     {"CSelectPanelUI", &Create<CSelectPanelUI>},
     {"CDeviceKeyButtonUI", &Create<CDeviceKeyButtonUI>},
     {"CCloudShareListItemUI", &Create<CCloudShareListItemUI>},
+    {"CUpdateInfoListItemUI", &Create<CUpdateInfoListItemUI>},
     {"CDeviceOptionUI", &Create<CDeviceOptionUI>},
     {"CMpDevicePowerUI", &Create<CMpDevicePowerUI>},
     {"CComboEditContainerElementUI", &Create<CComboEditContainerElementUI>},
