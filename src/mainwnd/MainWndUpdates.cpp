@@ -6,6 +6,7 @@
 #include "devices/COrmandelUSBDevice.h"
 #include "mainwnd/CMainWnd.h"
 #include "mainwnd/MainWndMessages.h"
+#include "platform/RegisteredMessages.h"
 #include "platform/SettingsStore.h"
 #include "platform/Trace.h"
 #include "ui/MessageQueue.h"
@@ -46,8 +47,8 @@ void CMainWnd::StartUpdateCheck() {
     const bool wanted = SettingsStore::User().GetInt(kUpdateCheckSetting).value_or(1) != 0;
     if (m_updateEndpoint.empty() || !wanted) return;
     MessageTarget* target = m_selfTarget.get();
-    m_updateChecker = std::make_unique<CUpdateChecker>(
-        m_updateEndpoint, [target](UpdateCheckOutcome outcome) {
+    m_updateChecker =
+        std::make_unique<CUpdateChecker>(m_updateEndpoint, [target](UpdateCheckOutcome outcome) {
             target->Post(outcome == UpdateCheckOutcome::SomethingNew ? kMsgOpenSettings
                                                                      : kMsgClearUpdateMark,
                          0, 0);
@@ -71,13 +72,15 @@ void CMainWnd::OnUpdateDeviceArrived(int kind) {
     if (!m_updateCheckDue) return;
     const bool checked =
         std::find(m_checkedKinds.begin(), m_checkedKinds.end(), kind) != m_checkedKinds.end();
-    const bool offered = std::any_of(kUpdateProducts.begin(), kUpdateProducts.end(),
-                                     [kind](const UpdateProduct& p) { return p.deviceKind == kind; });
+    const bool offered =
+        std::any_of(kUpdateProducts.begin(), kUpdateProducts.end(),
+                    [kind](const UpdateProduct& p) { return p.deviceKind == kind; });
     if (offered && !checked) RequestUpdateCheck();
 }
 
 void CMainWnd::OnUpdateFound() {
-    if (m_titleButtons[kSet] != nullptr) m_titleButtons[kSet]->SetAttribute("foreimage", kUpdateMark);
+    if (m_titleButtons[kSet] != nullptr)
+        m_titleButtons[kSet]->SetAttribute("foreimage", kUpdateMark);
     // In the tray a find only marks the button; the window opens when the
     // user shows the main window.
     if (!IsVisible() || (GetNative() != nullptr && GetNative()->IsMinimized())) {
