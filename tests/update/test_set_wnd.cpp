@@ -80,12 +80,14 @@ TEST_F(SetWnd, TwoCheckedItemsDownloadInOrderAndTheFirmwareToolReportsBack) {
                  ASSERT_TRUE(ClickControl(w, "update_fw_and_ap"));
                  ASSERT_TRUE(ClickControl(w, "update_OK_btn"));
              }),
+        // Handed over: the firmware tool's item waits for its report, the
+        // installer's is done here and its box cleared.
         When(
             [](CSetWnd& w) {
-                return StateIs(w, 0, kItemInstalling) && StateIs(w, 1, kItemDownloaded);
+                return StateIs(w, 0, kItemInstalling) && StateIs(w, 1, kItemDownloaded) &&
+                       !ItemOf(w, 1).IsChecked();
             },
             [&](CSetWnd& w) {
-                EXPECT_FALSE(ItemOf(w, 1).IsChecked()) << "handed over: box cleared";
                 const uint32_t relay = RegisterWindowMessage(kSettingsRelayMessage);
                 SendMessage(CSetWnd::OpenHandle(), relay, 4, 55);
                 percentText = ItemOf(w, 0).GetPercentText();
