@@ -91,9 +91,9 @@ void CSetWnd::InitWindow() {
     m_languages = dynamic_cast<CComboUI*>(m_pm.FindControl("Language_combox_info"));
     m_tabs = dynamic_cast<CTabLayoutUI*>(m_pm.FindControl("get_update_tab_layout"));
     m_selfTarget = std::make_unique<WindowMessageTarget>(GetHWND());
-    m_work = std::make_unique<SetWndWork>(*m_selfTarget, m_options.endpoint,
-                                          m_options.downloadFolder, *m_options.opener,
-                                          m_options.testCaFile);
+    m_work =
+        std::make_unique<SetWndWork>(*m_selfTarget, m_options.endpoint, m_options.downloadFolder,
+                                     *m_options.opener, m_options.testCaFile);
     m_scale = CheckedScale(m_options.scale);
     if (m_scale != m_pm.GetDPI()) {
         m_pm.SetDPI(m_scale);
@@ -121,8 +121,7 @@ void CSetWnd::Notify(TNotifyUI& msg) {
     CControlUI* sender = msg.pSender;
     if (msg.sType == DUI_MSGTYPE_WINDOWINIT) {
         OnWindowInit();
-    } else if (msg.sType == DUI_MSGTYPE_ITEMSELECT && sender != nullptr &&
-               sender == m_languages) {
+    } else if (msg.sType == DUI_MSGTYPE_ITEMSELECT && sender != nullptr && sender == m_languages) {
         OnLanguagePicked(m_languages->GetCurSel());
     } else if (msg.sType == DUI_MSGTYPE_SELECTCHANGED && sender != nullptr) {
         if (sender->GetName() == "check_name_select") OnItemCheckChanged();
@@ -221,7 +220,7 @@ LResult CSetWnd::OnClose(uint32_t, WParam, LParam, bool& handled) {
         handled = true;
         return 0;
     }
-    m_work->Stop();
+    if (m_work != nullptr) m_work->Stop();
     handled = false;
     return 0;
 }
@@ -276,7 +275,7 @@ LResult CSetWnd::HandleCustomMessage(uint32_t message, WParam wParam, LParam lPa
 
 void CSetWnd::OnFinalMessage(WindowHandle handle) {
     // Destroyed without WM_CLOSE (the owner went first): the workers still end.
-    m_work->Stop();
+    if (m_work != nullptr) m_work->Stop();
     WindowImplBase::OnFinalMessage(handle);
     delete this;
 }

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "platform/JsonFile.h"
 #include "platform/RegisteredMessages.h"
@@ -151,6 +152,33 @@ TEST_F(SetWnd, CloseIsRefusedWhileDownloadingAndARetryWorksAfterTheServerWentAwa
     });
     EXPECT_TRUE(openAfterClose);
     EXPECT_TRUE(m_opener.Opened().empty());
+}
+
+TEST_F(SetWnd, TheRealHandOverGivesTheFolderToXdgOpen) {
+    const auto bin = m_folder / "bin";
+    const auto marker = m_folder / "xdg-open-got";
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho \"$#:$1\" > '" << marker.string() << "'\n";
+    chmod((bin / "xdg-open").c_str(), 0755);
+    test::ScopedEnv path("PATH", bin.string());
+    m_options.opener = nullptr;
+    m_options.rows = {{&kKeyboard, 0x0100}};
+    Run({When([](CSetWnd& w) { return w.GetState() == kSetWndHaveNew; },
+              [&](CSetWnd& w) {
+                  ClickControl(w, "update_fw_and_ap");
+                  ClickControl(w, "update_OK_btn");
+              }),
+         When(
+             [&](CSetWnd& w) {
+                 std::error_code missing;
+                 return StateIs(w, 0, kItemDownloaded) && !ItemOf(w, 0).IsChecked() &&
+                        std::filesystem::file_size(marker, missing) > 0 && !missing;
+             },
+             [](CSetWnd&) {})});
+    std::ifstream got(marker);
+    std::string line;
+    std::getline(got, line);
+    EXPECT_EQ(line, "1:" + m_options.downloadFolder.string());
 }
 
 TEST_F(SetWnd, WithoutRowsItShowsTheLastCheckAndClearsTheMark) {
