@@ -6,6 +6,7 @@
 #include "support/LoopbackHttpServer.h"
 #include "ui/Messages.h"
 #include "ui/controls/CButtonUI.h"
+#include "update/CSetWnd.h"
 
 namespace warden {
 namespace {
@@ -77,6 +78,31 @@ TEST_F(NoUpdateService, NoAddressNoRequest) {
     ASSERT_TRUE(PumpUntil([&] { return m_window->SelectedDevice() != nullptr; }));
     EXPECT_FALSE(m_window->IsWorkerRunning(CMainWnd::kUpdateSlot));
     EXPECT_TRUE(m_server.Requests().empty());
+}
+
+TEST_F(NoUpdateService, TheSettingsButtonOpensTheWindowAtTheTopRightAndHidingClosesIt) {
+    m_window->ShowWindow(true, false);
+    RecordingPainter painter;
+    host.Paint(*m_window, painter);
+    const Rect main = m_window->GetWindowRect();
+    Rect placed;
+    bool closedByHiding = false;
+    host.SetIdleHandler([&] {
+        auto* settings = dynamic_cast<CSetWnd*>(CWindowWnd::FromHandle(CSetWnd::OpenHandle()));
+        if (settings == nullptr || !placed.IsEmpty()) return;
+        placed = settings->GetWindowRect();
+        m_window->HideToTray();
+        host.Pump();
+        closedByHiding = CWindowWnd::FromHandle(CSetWnd::OpenHandle()) == nullptr;
+    });
+    CControlUI* set = m_window->GetPaintManager().FindControl("setbtn");
+    const Rect& rc = set->GetPos();
+    host.Click(*m_window, {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+    const int scale = m_window->GetScale();
+    EXPECT_EQ(placed.right, main.right - 30 * scale / 96);
+    EXPECT_EQ(placed.top, main.top + 60 * scale / 96);
+    EXPECT_TRUE(closedByHiding);
+    EXPECT_EQ(CSetWnd::OpenHandle(), 0u);
 }
 
 }  // namespace
