@@ -6,9 +6,9 @@
 
 #include "platform/Folders.h"
 #include "platform/Trace.h"
+#include "ui/CResourceManager.h"
 #include "ui/MessageQueue.h"
 #include "ui/Messages.h"
-#include "ui/CResourceManager.h"
 #include "ui/controls/CListUI.h"
 #include "ui/controls/CTabLayoutUI.h"
 #include "update/CSetWnd.h"
@@ -250,8 +250,8 @@ void CSetWnd::Settle() {
         item->EnableCheck(state == kItemNeedUpdate || state == kItemNeedUpdate2 ||
                           state == kItemFailed);
     }
-    const bool allFailed =
-        !m_failed.empty() && std::all_of(m_failed.begin(), m_failed.end(), [](bool f) { return f; });
+    const bool allFailed = !m_failed.empty() &&
+                           std::all_of(m_failed.begin(), m_failed.end(), [](bool f) { return f; });
     if (anyIn({kItemNeedUpdate, kItemNeedUpdate2, kItemDownloaded, kItemFailed})) {
         SetState(kSetWndHaveNew);
     } else if (allFailed) {

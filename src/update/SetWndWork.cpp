@@ -75,8 +75,8 @@ void SetWndWork::RunCheck(std::vector<UpdateCheckRow>& rows) {
         const bool hex = row.product->type == kUpdateTypeDevice;
         SetWndReport report{SetWndReport::Kind::Checked, static_cast<int>(i)};
         report.result =
-            CheckForUpdate(m_checkClient, m_endpoint, ApplicationKey(*row.product, row.localVersion),
-                           row.localVersion, hex);
+            CheckForUpdate(m_checkClient, m_endpoint,
+                           ApplicationKey(*row.product, row.localVersion), row.localVersion, hex);
         Report(std::move(report));
     }
     Report(SetWndReport(SetWndReport::Kind::CheckDone));

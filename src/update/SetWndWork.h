@@ -27,14 +27,14 @@ inline constexpr uint32_t kMsgSetWndReports = 3350;
 
 struct SetWndReport {
     enum class Kind {
-        Checked,           // `result` for row `item`
-        CheckDone,         // every row was asked
-        DownloadStarted,   // item `item` is downloading
-        Progress,          // `percent` of it is in (only when it changed)
-        Downloaded,        // whole at `file`
-        DownloadFailed,    // nothing left behind
-        HandedOver,        // the folder of `file` went to the desktop
-        HandOverFailed,    // it could not be opened
+        Checked,          // `result` for row `item`
+        CheckDone,        // every row was asked
+        DownloadStarted,  // item `item` is downloading
+        Progress,         // `percent` of it is in (only when it changed)
+        Downloaded,       // whole at `file`
+        DownloadFailed,   // nothing left behind
+        HandedOver,       // the folder of `file` went to the desktop
+        HandOverFailed,   // it could not be opened
     };
     explicit SetWndReport(Kind what, int index = -1, int done = 0)
         : kind(what), item(index), percent(done) {}
