@@ -3,6 +3,7 @@
 // 125 MB/s; the client must never be what holds a download back.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include "support/LoopbackHttpServer.h"
 #include "support/TempDir.h"
@@ -13,6 +14,11 @@ namespace warden {
 namespace {
 
 void BM_DownloadLoopback(benchmark::State& state) {
+    // The test peer copies the file into each answer. Kept on the heap, that
+    // copy reuses the same pages; as a fresh mapping each time, faulting
+    // them in cost the peer more than the whole client (perf).
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
     const std::string file(static_cast<size_t>(state.range(0)) << 20, 'u');
     Sha256 hash;
     hash.Update(file);

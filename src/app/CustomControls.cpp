@@ -18,6 +18,7 @@
 #include "panels/CMacroControlUI.h"
 #include "panels/CShootControlUI.h"
 #include "ui/CControlFactory.h"
+#include "update/CUpdateInfoListItemUI.h"
 #include "widgets/CChartViewUI.h"
 #include "widgets/CCloudShareListItemUI.h"
 #include "widgets/CComboEditContainerElementUI.h"
@@ -52,6 +53,7 @@ constexpr std::array<CustomControlRow, 22> kCustomControls{{
     {"CSelectPanelUI", &Create<CSelectPanelUI>},
     {"CDeviceKeyButtonUI", &Create<CDeviceKeyButtonUI>},
     {"CCloudShareListItemUI", &Create<CCloudShareListItemUI>},
+    {"CUpdateInfoListItemUI", &Create<CUpdateInfoListItemUI>},
     {"CDeviceOptionUI", &Create<CDeviceOptionUI>},
     {"CMpDevicePowerUI", &Create<CMpDevicePowerUI>},
     {"CComboEditContainerElementUI", &Create<CComboEditContainerElementUI>},

@@ -25,6 +25,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Folders.h"
 #include "platform/RegisteredMessages.h"
+#include "platform/SettingsStore.h"
 #include "platform/StartClock.h"
 #include "platform/Trace.h"
 #include "transport/DeviceCatalogue.h"
@@ -34,6 +35,7 @@
 #include "ui/Messages.h"
 #include "ui/controls/COptionUI.h"
 #include "ui/qt/QtHost.h"
+#include "update/UpdateCheck.h"
 
 namespace warden {
 namespace {
@@ -169,7 +171,9 @@ int RunMainWindow(const CommandLine& options, SingleInstanceGuard& guard,
     // A screenshot paints the window without ever putting it on screen.
     const uint32_t style = screenshot ? kMainWindowStyle & ~WS_VISIBLE : kMainWindowStyle;
     auto window = std::make_unique<CMainWnd>();
+    // A picture of the window asks no service.
     if (!screenshot) {
+        window->SetUpdateService(UpdateServerAddress(SettingsStore::User(), options.updateServer));
         window->SetLightControlBroadcast(
             [](int flag) { BroadcastLightingControl(QDBusConnection::sessionBus(), flag); });
     }

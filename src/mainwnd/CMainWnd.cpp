@@ -204,6 +204,8 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
         SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
     } else if (sender == m_titleButtons[kClose]) {
         HideToTray();
+    } else if (sender == m_titleButtons[kSet]) {
+        OpenSettings(false);
     }
 }
 
@@ -211,6 +213,7 @@ void CMainWnd::HideToTray() {
     // A box of ours must not stay up over a window that is gone.
     if (const WindowHandle about = CAboutWnd::OpenHandle())
         warden::PostMessage(about, WM_CLOSE, IDCANCEL, 0);
+    CloseSettings();
     // Without a tray (some desktops have none) a hidden window could only be
     // brought back by starting the program again: minimise it instead.
     if (m_trayIcon.IsVisible()) {
@@ -234,6 +237,7 @@ void CMainWnd::BringToFront() {
 
 void CMainWnd::OnShown() {
     for (CDeviceOptionUI* entry : Entries()) entry->ResumePreview();
+    if (m_settingsPending) PostMessage(kMsgOpenSettings, 0, 0);
 }
 
 void CMainWnd::OnTrayMouse(LParam mouseMessage) {
@@ -287,7 +291,7 @@ bool CMainWnd::OnTrayCommand(const std::string& name) {
         CAboutWnd::Open(GetHWND(), WARDEN_VERSION);
     } else if (name == "setwnd_menu") {
         BringToFront();
-        PostMessage(kMsgOpenSettings, 0, 0);
+        OpenSettings(false);
     } else {
         return false;
     }
@@ -375,6 +379,7 @@ bool CMainWnd::HandleAlwaysMessage(uint32_t message, WParam wParam, LParam lPara
         Trace("软件标示 %d，%xd%xd", message, static_cast<unsigned>(wParam),
               static_cast<unsigned>(lParam));
         UpdateNoDeviceOverlay();
+        if (lParam == 0 && !m_updateCheckDue) RequestUpdateCheck();
         // Discovery's first pass posts it with lParam 0; a second start of
         // the program with 1, and only the user's start leaves the tray.
         if (m_stayInTray && lParam == 0) return true;
@@ -513,14 +518,16 @@ LResult CMainWnd::HandleCustomMessage(uint32_t message, WParam wParam, LParam lP
             OnFileWriteFailed();
             return 0;
         case kMsgOpenSettings:
-            m_router->TraceMissingOnce("settings window");
+            OnUpdateFound();
             return 0;
         case kMsgClearUpdateMark:
             if (m_titleButtons[kSet] != nullptr)
                 m_titleButtons[kSet]->SetAttribute("foreimage", "");
             return 0;
         default:
-            RouteHookMessage(message, wParam, lParam);
+            if (!ForwardSettingsRelay(message, wParam, lParam)) {
+                RouteHookMessage(message, wParam, lParam);
+            }
             return 0;
     }
 }

@@ -10,7 +10,8 @@
 // (pages, arrivals and removals, the device list), MainWndSyncLighting.cpp
 // (synchronised lighting), MainWndRouting.cpp (notifications),
 // MainWndLongWrites.cpp (the devices' long writes), MainWndKeyCapture.cpp
-// (key capture and macro recording).
+// (key capture and macro recording), MainWndUpdates.cpp (update check,
+// settings window).
 
 #include <array>
 #include <atomic>
@@ -29,6 +30,7 @@
 #include "ui/CTrayIcon.h"
 #include "ui/WindowImplBase.h"
 #include "ui/WindowMessageTarget.h"
+#include "update/CUpdateChecker.h"
 
 namespace warden {
 
@@ -44,6 +46,7 @@ class CMainWnd : public WindowImplBase {
 public:
     static constexpr size_t kWorkerSlots = 20;
     static constexpr size_t kDiscoverySlot = 0;
+    static constexpr size_t kUpdateSlot = 2;
     static constexpr size_t kSyncLightingSlot = 8;
 
     CMainWnd();
@@ -88,6 +91,18 @@ public:
     void SetLightControlBroadcast(std::function<void(int)> broadcast) {
         m_broadcastLightControl = std::move(broadcast);
     }
+    // The update service (as UpdateServerAddress gives it; empty: no check,
+    // no request). Set before "windowinit".
+    void SetUpdateService(std::string endpoint) { m_updateEndpoint = std::move(endpoint); }
+    // The language list's texts (language keys) and the current entry, for
+    // the settings window's language box.
+    void SetLanguageList(std::vector<std::string> keys, int index) {
+        m_languageKeys = std::move(keys);
+        m_languageIndex = index;
+    }
+    // Opens the settings window (modal): centred, or at the window's top
+    // right. Nothing while one is open.
+    void OpenSettings(bool centred);
     int ScreenWidth() const { return m_screenWidth; }
     // The synchronised-lighting file's base name (in the user data folder).
     const std::string& SyncFileBase() const { return m_syncFileBase; }
@@ -215,6 +230,25 @@ private:
     // Signals every slot, then waits for each within its bound.
     void StopWorkerThreads();
 
+    // --- Updates (MainWndUpdates.cpp) ----------------------------------------------
+    // One row per product: the version of the connected device of its kind
+    // (0: none), the application's own.
+    std::vector<UpdateCheckRow> UpdateRows() const;
+    // Starts the background check's worker when a service is set and
+    // settings.json "updateCheck" is not 0.
+    void StartUpdateCheck();
+    // Asks the background check about the rows as they are now.
+    void RequestUpdateCheck();
+    // A device of `kind` connected: checked again when its row was not.
+    void OnUpdateDeviceArrived(int kind);
+    // 3093: "setbtn" marked, the settings window opened centred (once the
+    // window is shown, when it is in the tray).
+    void OnUpdateFound();
+    void CloseSettings();
+    // The settings relay goes to the open settings window; false for other
+    // messages.
+    bool ForwardSettingsRelay(uint32_t message, WParam wParam, LParam lParam);
+
     // --- Pages and the device list (MainWndPages.cpp) --------------------------
     void BuildPages();
     void BuildPage(size_t kindRow, size_t catalogueIndex);
@@ -275,6 +309,13 @@ private:
     std::unique_ptr<CDeviceHook> m_deviceHook;
     // The panel of the running recording; null while none runs.
     IRoutedPanel* m_recordingPanel = nullptr;
+    std::string m_updateEndpoint;
+    std::unique_ptr<CUpdateChecker> m_updateChecker;
+    std::vector<uint16_t> m_checkedKinds;  // kinds the last check covered
+    bool m_updateCheckDue = false;         // discovery's first pass is done
+    bool m_settingsPending = false;        // a find waits for the window
+    std::vector<std::string> m_languageKeys;
+    int m_languageIndex = -1;
     bool m_windowOnlyNoted = false;
 };
 

@@ -210,6 +210,7 @@ void CMainWnd::OnDeviceArrived(size_t index) {
             // While the system sleeps the device is read on resume instead.
             if (opened && m_awake.load()) entry->StartConnectTimer();
         }
+        if (opened) OnUpdateDeviceArrived(slot.deviceKind);
     } else if (slot.interfaceRole == kRoleNotification) {
         for (COrmandelUSBDevice* device : DevicesOfKind(slot.deviceKind)) {
             if (SameDevice(device->GetCatalogueEntry(), slot)) {

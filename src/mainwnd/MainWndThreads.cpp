@@ -1,6 +1,6 @@
-// The main window's worker slots: slot 0 the discovery thread, slot 8 the
-// synchronised lighting; the others stay empty. Every slot is stopped by its
-// event within its bound, never killed.
+// The main window's worker slots: slot 0 the discovery thread, slot 2 the
+// background update check, slot 8 the synchronised lighting; the others stay
+// empty. Every slot is stopped by its event within its bound, never killed.
 
 #include "devices/DeviceEvents.h"
 #include "mainwnd/CMainWnd.h"
@@ -18,6 +18,7 @@ void CMainWnd::StartWorkers() {
     });
     m_workers[kSyncLightingSlot].Start(
         this, [this](WorkerContext context) { RunSyncLightingThread(*context.stop); });
+    StartUpdateCheck();
 }
 
 void CMainWnd::StopWorkers() {
@@ -26,6 +27,8 @@ void CMainWnd::StopWorkers() {
 }
 
 void CMainWnd::StopWorkerThreads() {
+    // A request in flight ends at once rather than at its time-out.
+    if (m_updateChecker != nullptr) m_updateChecker->Cancel();
     // Every thread learns of the stop first, so none waits on another (a
     // discovery send to this window gives up when its event is set).
     for (WorkerThread& worker : m_workers) {

@@ -87,6 +87,7 @@ protected:
         CPaintManagerUI::SetResourcePath(std::string(WARDEN_SOURCE_DIR) + "/data/skin/");
         ASSERT_TRUE(CResourceManager::GetInstance().LoadResource("res.xml"));
         m_window = std::make_unique<CMainWnd>();
+        BeforeWindowInit(*m_window);
         m_handle = m_window->Create(0, "VDL-K42 WARDEN", 0x96CA0000u, 0, 0, 0, 800, 572);
         ASSERT_NE(m_handle, 0u);
         m_window->GetPaintManager().UpdateLayout();  // "windowinit": pages, threads
@@ -115,6 +116,8 @@ protected:
     // Lets a test put a real kind in place of its stand-in before the pages
     // are built.
     virtual void RegisterKinds(CControlFactory&) {}
+    // Lets a test set the window up before "windowinit" starts its threads.
+    virtual void BeforeWindowInit(CMainWnd&) {}
 
     CVirtualDevice& Plug(EmulatedKind kind) {
         m_devices.push_back(CVirtualDevice::Plug(*m_backend, kind));

@@ -30,6 +30,8 @@ public:
     void SetHotImage(std::string_view image);
     void SetPushedImage(std::string_view image);
     void SetDisabledImage(std::string_view image);
+    // Drawn over the status image ("foreimage"); empty: none.
+    const std::string& GetForeImage() const { return m_sForeImage; }
 
     bool IsTabStop() const override { return true; }
     void DoEvent(TEventUI& event) override;
