@@ -46,7 +46,7 @@ CControlUI* Create() {
 // prefix and suffix ("DeviceOption"), which the main window maps. The
 // keyboard and mouse devices come last: only the main window's own factory
 // creates them. A class joins the table where its row stands in that order.
-constexpr std::array<CustomControlRow, 22> kCustomControls{{
+constexpr CustomControlRow kCustomControls[] = {
     {"CCircleProgressUI", &Create<CCircleProgressUI>},
     {"CChartViewUI", &Create<CChartViewUI>},
     {"CWndUI", &Create<CWndUI>},
@@ -70,7 +70,7 @@ constexpr std::array<CustomControlRow, 22> kCustomControls{{
     {"COrmandelHS6533Device", &Create<COrmandelHS6533Device>},
     {"COrmandelKeyboardDevice", &Create<COrmandelKeyboardDevice>},
     {"COrmandelMouseDevice", &Create<COrmandelMouseDevice>},
-}};
+};
 
 }  // namespace
 
