@@ -169,10 +169,12 @@ CliAnswer RunCliInWindow(CMainWnd& window, const CommandLine& options) {
     {
         CliService service(window, options.emulateKinds);
         const Deadline connectWait(kCliConnectWaitMs, nullptr);
-        while (service.ConnectedDevice(options.applyProfileKind) == nullptr &&
-               !connectWait.Passed()) {
-            PumpOnce();
-        }
+        // Connected: read, and its connection's write has ended.
+        const auto connected = [&] {
+            const COrmandelUSBDevice* device = service.ConnectedDevice(options.applyProfileKind);
+            return device != nullptr && !device->IsLongWriteBusy();
+        };
+        while (!connected() && !connectWait.Passed()) PumpOnce();
         service.Run(options, [answer](CliAnswer given) { *answer = std::move(given); });
         const Deadline writeWait(CliBoundMs(options), nullptr);
         while (!answer->has_value() && !writeWait.Passed()) PumpOnce();
