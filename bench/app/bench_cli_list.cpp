@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,10 +67,16 @@ public:
         return pid;
     }
     // Runs the program to its end; its exit code, -1 when it did not run.
-    int Run(const std::vector<std::string>& args) const {
+    // `cpuMs` (when given) gets the CPU time it used, user and system.
+    int Run(const std::vector<std::string>& args, double* cpuMs = nullptr) const {
         const pid_t pid = Start(args);
         int status = 0;
-        if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+        rusage usage{};
+        if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) return -1;
+        if (cpuMs != nullptr) {
+            *cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                     (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+        }
         return WEXITSTATUS(status);
     }
 
@@ -80,13 +87,20 @@ private:
 
 const std::vector<std::string> kList{"--emulate", "all", "--list", "--json"};
 
+// Wall time per process; the counter "process_cpu_ms" is the CPU time each
+// process used (on a loaded machine the wall time waits for a core too).
 void MeasureList(benchmark::State& state, const Home& home) {
+    double cpuMs = 0;
     for (auto _ : state) {
-        if (home.Run(kList) != 0) {
+        double used = 0;
+        if (home.Run(kList, &used) != 0) {
             state.SkipWithError("--list failed");
             return;
         }
+        cpuMs += used;
     }
+    state.counters["process_cpu_ms"] =
+        benchmark::Counter(cpuMs / static_cast<double>(state.iterations()));
 }
 
 void BM_CliListStandalone(benchmark::State& state) {
