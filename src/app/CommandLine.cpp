@@ -21,47 +21,70 @@ struct OptionRow {
     std::string_view name;
     std::string_view valueName;  // empty: a flag without value
     std::string_view help;
-    // Stores the option; `value` is empty for flags.
-    void (*apply)(CommandLine& options, std::string_view value);
+    // Stores the option; `value` is empty for flags, `second` empty unless
+    // the row takes two values.
+    void (*apply)(CommandLine& options, std::string_view value, std::string_view second);
+    // Two values, both given as separate arguments (valueName names both).
+    bool takesTwo = false;
 };
 
 constexpr std::array kOptions = {
     OptionRow{"--help", "", "show this help and exit",
-              [](CommandLine& o, std::string_view) { o.showHelp = true; }},
+              [](CommandLine& o, std::string_view, std::string_view) { o.showHelp = true; }},
     OptionRow{"--version", "", "show the version and exit",
-              [](CommandLine& o, std::string_view) { o.showVersion = true; }},
+              [](CommandLine& o, std::string_view, std::string_view) { o.showVersion = true; }},
     OptionRow{"--screenshot", "FILE", "paint the main window into the PNG FILE and exit",
-              [](CommandLine& o, std::string_view v) { o.screenshotFile = std::string(v); }},
+              [](CommandLine& o, std::string_view v, std::string_view) {
+                  o.screenshotFile = std::string(v);
+              }},
     OptionRow{"--emulate", "KINDS",
               "serve virtual devices instead of real ones: mouse, keyboard, mousepad, "
               "headset (comma-separated) or all",
-              [](CommandLine& o, std::string_view v) { o.emulateKinds = std::string(v); }},
+              [](CommandLine& o, std::string_view v, std::string_view) {
+                  o.emulateKinds = std::string(v);
+              }},
     OptionRow{"--emulator-dump", "FILE",
               "with --emulate: write what the virtual devices hold to the JSON FILE, again "
               "after each completed write",
-              [](CommandLine& o, std::string_view v) { o.emulatorDumpFile = std::string(v); }},
+              [](CommandLine& o, std::string_view v, std::string_view) {
+                  o.emulatorDumpFile = std::string(v);
+              }},
     OptionRow{"--emulate-plug", "KIND",
               "plug the emulated KIND into the running --emulate instance",
-              [](CommandLine& o, std::string_view v) { o.emulatePlug = std::string(v); }},
+              [](CommandLine& o, std::string_view v, std::string_view) {
+                  o.emulatePlug = std::string(v);
+              }},
     OptionRow{"--emulate-unplug", "KIND",
               "pull the emulated KIND out of the running --emulate instance",
-              [](CommandLine& o, std::string_view v) { o.emulateUnplug = std::string(v); }},
+              [](CommandLine& o, std::string_view v, std::string_view) {
+                  o.emulateUnplug = std::string(v);
+              }},
     OptionRow{"--update-server", "URL",
               "ask the update service at URL (https, or http on this machine; usually ending "
               "in /api/) instead of settings.json \"updateServer\"",
-              [](CommandLine& o, std::string_view v) { o.updateServer = std::string(v); }},
+              [](CommandLine& o, std::string_view v, std::string_view) {
+                  o.updateServer = std::string(v);
+              }},
     OptionRow{"--list", "",
               "print each device found (kind, USB ids, interface paths, firmware, selected "
               "profile) and exit",
-              [](CommandLine& o, std::string_view) { o.listDevices = true; }},
+              [](CommandLine& o, std::string_view, std::string_view) { o.listDevices = true; }},
     OptionRow{"--json", "", "with --list: print the devices as JSON",
-              [](CommandLine& o, std::string_view) { o.json = true; }},
+              [](CommandLine& o, std::string_view, std::string_view) { o.json = true; }},
+    OptionRow{"--apply-profile", "KIND NAME",
+              "select the profile NAME of the KIND device (mouse, keyboard, mousepad, headset), "
+              "write it to the device and exit",
+              [](CommandLine& o, std::string_view kind, std::string_view name) {
+                  o.applyProfileKind = std::string(kind);
+                  o.applyProfileName = std::string(name);
+              },
+              true},
     OptionRow{"--tray", "", "start in the tray; arriving devices do not raise the window",
-              [](CommandLine& o, std::string_view) { o.startInTray = true; }},
+              [](CommandLine& o, std::string_view, std::string_view) { o.startInTray = true; }},
     OptionRow{"--page", "KIND[:TAB]",
               "show the page of KIND (mouse, keyboard, mousepad, headset), at its function tab "
               "TAB (1-8, lighting, keys, macro or system)",
-              [](CommandLine& o, std::string_view v) {
+              [](CommandLine& o, std::string_view v, std::string_view) {
                   const size_t colon = v.find(':');
                   o.page = std::string(v.substr(0, colon));
                   o.pageTab = colon == std::string_view::npos ? 0 : PageTabOf(v.substr(colon + 1));
@@ -77,7 +100,8 @@ bool IsKindName(std::string_view name) {
 
 // Checks the options against each other; empty when they fit.
 std::string CheckCombination(const CommandLine& o) {
-    for (const std::string* kind : {&o.emulatePlug, &o.emulateUnplug, &o.page}) {
+    for (const std::string* kind :
+         {&o.emulatePlug, &o.emulateUnplug, &o.page, &o.applyProfileKind}) {
         if (!kind->empty() && !IsKindName(*kind)) {
             return "unknown device kind '" + *kind + "' (mouse, keyboard, mousepad, headset)";
         }
@@ -91,6 +115,11 @@ std::string CheckCombination(const CommandLine& o) {
     if (o.listDevices &&
         (hotPlug || !o.screenshotFile.empty() || o.startInTray || !o.page.empty())) {
         return "--list runs without a window: give it alone, with --json or --emulate";
+    }
+    if (!o.applyProfileKind.empty() && (o.listDevices || hotPlug || !o.screenshotFile.empty() ||
+                                        o.startInTray || !o.page.empty())) {
+        return "--apply-profile runs without a window: give it alone, with --emulate or "
+               "--emulator-dump";
     }
     if (hotPlug && (!o.emulatePlug.empty() == !o.emulateUnplug.empty() ||
                     !o.screenshotFile.empty() || !o.emulateKinds.empty())) {
@@ -133,7 +162,21 @@ CommandLineResult ParseCommandLine(const std::vector<std::string_view>& args) {
             }
         }
         seen.push_back(row->name);
-        if (row->valueName.empty()) {
+        std::string_view second;
+        if (row->takesTwo) {
+            if (inlineValue || i + 2 >= args.size()) {
+                result.error = "option '" + std::string(row->name) + "' needs " +
+                               std::string(row->valueName) + " as two arguments";
+                return result;
+            }
+            value = args[++i];
+            second = args[++i];
+            if (second.empty()) {
+                result.error = "option '" + std::string(row->name) + "' needs a non-empty " +
+                               std::string(row->valueName);
+                return result;
+            }
+        } else if (row->valueName.empty()) {
             if (inlineValue) {
                 result.error = "option '" + std::string(row->name) + "' takes no value";
                 return result;
@@ -151,7 +194,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string_view>& args) {
                            std::string(row->valueName);
             return result;
         }
-        row->apply(result.options, value);
+        row->apply(result.options, value, second);
     }
     result.error = CheckCombination(result.options);
     result.ok = result.error.empty();

@@ -33,6 +33,10 @@ struct CommandLine {
     // Print the devices found and exit, without a window; as JSON with json.
     bool listDevices = false;
     bool json = false;
+    // --apply-profile KIND NAME: the device kind (a kDeviceKindNames name)
+    // and the profile to select and write, then exit (empty: none).
+    std::string applyProfileKind;
+    std::string applyProfileName;
 };
 
 // The device kind names of --page, --emulate-plug and --emulate-unplug.
@@ -51,7 +55,8 @@ struct CommandLineResult {
 // Parses argv[1..]. Unknown options, a missing value, a repeated option, an
 // unknown kind name, or a hot-plug request together with another action
 // give ok == false with the reason; nothing is printed here. --list goes with
-// --json, --emulate and --emulator-dump only.
+// --json, --emulate and --emulator-dump only; --apply-profile with --emulate
+// and --emulator-dump only.
 CommandLineResult ParseCommandLine(const std::vector<std::string_view>& args);
 
 // The --help text, built from the same table the parser uses.

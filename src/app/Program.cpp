@@ -4,14 +4,18 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
+#include <array>
 #include <cstdio>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/CFontFile.h"
 #include "app/CLightingBroadcast.h"
 #include "app/CLogindWatcher.h"
+#include "app/CliService.h"
 #include "app/CustomControls.h"
 #include "app/DisplayChoice.h"
 #include "app/FontFiles.h"
@@ -23,6 +27,8 @@
 #include "mainwnd/MainWndMessages.h"
 #include "panels/ProfileTabTable.h"
 #include "platform/AtomicFile.h"
+#include "platform/Deadline.h"
+#include "platform/Event.h"
 #include "platform/Folders.h"
 #include "platform/RegisteredMessages.h"
 #include "platform/SettingsStore.h"
@@ -50,6 +56,16 @@ constexpr const char* kEmulateUnplugMessage = "vdl-k42-warden-emulate-unplug";  
 // after the last arrival for their pages to read the devices.
 constexpr qint64 kScreenshotWaitMs = 4000;
 constexpr qint64 kScreenshotSettleMs = 700;
+
+// How long the running instance's window may take for a command line
+// request, and how much longer its client waits for the answer (which
+// then says why the window did not finish).
+constexpr uint32_t kCliListBoundMs = 2000;
+constexpr uint32_t kCliApplyBoundMs = 15000;
+constexpr uint32_t kCliClientMarginMs = 1000;
+// Without a running instance, how long --apply-profile waits for its
+// device to arrive and be read.
+constexpr uint32_t kCliConnectWaitMs = 5000;
 
 // Device kinds by the names of the command line, in kDeviceKindNames order.
 constexpr std::array<int, 4> kKindOfName{kKindMouse, kKindKeyboard, kKindMousePad, kKindHeadset};
@@ -133,6 +149,79 @@ int SendHotPlug(const CommandLine& options, SingleInstanceGuard& guard) {
     return 0;
 }
 
+uint32_t CliBoundMs(const CommandLine& options) {
+    return options.listDevices ? kCliListBoundMs : kCliApplyBoundMs;
+}
+
+void PrintCliAnswer(const CliAnswer& answer) {
+    std::fputs(answer.out.c_str(), stdout);
+    std::fputs(answer.err.c_str(), stderr);
+}
+
+// Lets the hidden window run (Qt's events and the window messages) once.
+void PumpOnce() {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+    MessageQueue::Instance().DispatchPending();
+}
+
+// --apply-profile without a running instance: the hidden window waits for
+// the device to connect, then applies. Returns the answer.
+CliAnswer RunCliInWindow(CMainWnd& window, const CommandLine& options) {
+    auto answer = std::make_shared<std::optional<CliAnswer>>();
+    {
+        CliService service(window, options.emulateKinds);
+        const Deadline connectWait(kCliConnectWaitMs, nullptr);
+        // Connected: read, and its connection's write has ended.
+        const auto connected = [&] {
+            const COrmandelUSBDevice* device = service.ConnectedDevice(options.applyProfileKind);
+            return device != nullptr && !device->IsLongWriteBusy();
+        };
+        while (!connected() && !connectWait.Passed()) PumpOnce();
+        service.Run(options, [answer](CliAnswer given) { *answer = std::move(given); });
+        const Deadline writeWait(CliBoundMs(options), nullptr);
+        while (!answer->has_value() && !writeWait.Passed()) PumpOnce();
+        if (!answer->has_value()) {
+            *answer =
+                CliFailure("the " + options.applyProfileKind + " did not take the profile in time");
+        }
+    }
+    return **answer;
+}
+
+// The running instance's side of a command line request, on the listener
+// thread: the UI thread runs it through `service` (queued on `context`,
+// which goes before the service does); the answer waits for it within the
+// request's bound, or until `ending` is set (the loop has ended).
+CliAnswer AnswerCliRequest(QObject& context, CliService& service, Event& ending,
+                           std::vector<std::string> args) {
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    const CommandLineResult parsed = ParseCommandLine(views);
+    if (!parsed.ok) return {2, {}, "vdl-k42-warden: " + parsed.error + "\n"};
+    struct Exchange {
+        std::mutex mutex;
+        CliAnswer answer;
+        Event done;
+    };
+    auto exchange = std::make_shared<Exchange>();
+    const CommandLine options = parsed.options;
+    QMetaObject::invokeMethod(
+        &context,
+        [&service, options, exchange] {
+            service.Run(options, [exchange](CliAnswer answer) {
+                std::lock_guard lock(exchange->mutex);
+                exchange->answer = std::move(answer);
+                exchange->done.Set();
+            });
+        },
+        Qt::QueuedConnection);
+    const std::array<Event*, 2> events{&exchange->done, &ending};
+    const int woken = Event::WaitAny(events, CliBoundMs(options));
+    if (woken == 1) return CliFailure("the running instance is ending");
+    if (woken != 0) return CliFailure("the running instance's window did not finish in time");
+    std::lock_guard lock(exchange->mutex);
+    return exchange->answer;
+}
+
 // Main window style: popup, visible, clip siblings and children, caption,
 // system menu, minimise box.
 constexpr uint32_t kMainWindowStyle = 0x96CA0000u;
@@ -168,11 +257,14 @@ bool WriteScreenshot(CMainWnd& window, const std::string& file) {
 int RunMainWindow(const CommandLine& options, SingleInstanceGuard& guard,
                   const EmulationHotPlug& hotPlug) {
     const bool screenshot = !options.screenshotFile.empty();
-    // A screenshot paints the window without ever putting it on screen.
-    const uint32_t style = screenshot ? kMainWindowStyle & ~WS_VISIBLE : kMainWindowStyle;
+    const bool applyProfile = !options.applyProfileKind.empty();
+    // A screenshot or a command paints the window without ever putting it
+    // on screen.
+    const uint32_t style =
+        screenshot || applyProfile ? kMainWindowStyle & ~WS_VISIBLE : kMainWindowStyle;
     auto window = std::make_unique<CMainWnd>();
-    // A picture of the window asks no service.
-    if (!screenshot) {
+    // A picture of the window or a command asks no service.
+    if (!screenshot && !applyProfile) {
         window->SetUpdateService(UpdateServerAddress(SettingsStore::User(), options.updateServer));
         window->SetLightControlBroadcast(
             [](int flag) { BroadcastLightingControl(QDBusConnection::sessionBus(), flag); });
@@ -186,6 +278,15 @@ int RunMainWindow(const CommandLine& options, SingleInstanceGuard& guard,
     window->SetStayInTray(options.startInTray && !screenshot);
     if (const int kind = KindIndex(options.page); kind >= 0) {
         window->SetPreferredPage(kKindOfName[static_cast<size_t>(kind)]);
+    }
+    if (applyProfile) {
+        // Arrivals must not show it either.
+        window->SetStayInTray(true);
+        window->GetPaintManager().UpdateLayout();
+        const CliAnswer answer = RunCliInWindow(*window, options);
+        window->DestroyWindow();
+        PrintCliAnswer(answer);
+        return answer.exitCode;
     }
     if (screenshot) {
         // The first layout starts the window's threads; the devices then
@@ -212,27 +313,46 @@ int RunMainWindow(const CommandLine& options, SingleInstanceGuard& guard,
     }
     const uint32_t plugMessage = RegisterWindowMessage(kEmulatePlugMessage);
     const uint32_t unplugMessage = RegisterWindowMessage(kEmulateUnplugMessage);
-    guard.Listen(accepted, [&, handle](uint32_t message, WParam wParam, LParam lParam) {
-        if (message == plugMessage || message == unplugMessage) {
-            if (wParam < std::size(kDeviceKindNames)) {
-                hotPlug(message == plugMessage, kDeviceKindNames[wParam]);
+    CliService cli(*window, options.emulateKinds);
+    Event cliEnding;
+    QObject cliContext;  // its queued requests go with it, before the service
+    guard.Listen(
+        accepted,
+        [&, handle](uint32_t message, WParam wParam, LParam lParam) {
+            if (message == plugMessage || message == unplugMessage) {
+                if (wParam < std::size(kDeviceKindNames)) {
+                    hotPlug(message == plugMessage, kDeviceKindNames[wParam]);
+                }
+                return;
             }
-            return;
-        }
-        PostMessage(handle, message, wParam, lParam);
-    });
+            PostMessage(handle, message, wParam, lParam);
+        },
+        [&cliContext, &cli, &cliEnding](std::vector<std::string> args) {
+            return AnswerCliRequest(cliContext, cli, cliEnding, std::move(args));
+        });
     // The same exit as the tray menu's.
     const TerminationSignals termination([handle] { PostMessage(handle, WM_CLOSE, IDOK, 0); });
     CPaintManagerUI::MessageLoop();
+    cliEnding.Set();
     guard.StopListening();
     return 0;
 }
 
 }  // namespace
 
-int RunProgram(const CommandLine& options, int& argc, char** argv, EmulationHotPlug hotPlug) {
+std::optional<int> AskRunningInstance(const CommandLine& options,
+                                      const std::vector<std::string>& args) {
+    SingleInstanceGuard guard(folders::RuntimeFolder(), folders::kProductName);
+    if (guard.TryClaim() != SingleInstanceGuard::Claim::Second) return std::nullopt;
+    const CliAnswer answer = guard.AskFirst(args, CliBoundMs(options) + kCliClientMarginMs);
+    PrintCliAnswer(answer);
+    return answer.exitCode;
+}
+
+int RunProgram(const CommandLine& options, int& argc, char** argv, EmulationHotPlug hotPlug,
+               const std::vector<std::string>& args) {
     const bool windowless = !options.screenshotFile.empty() || !options.emulatePlug.empty() ||
-                            !options.emulateUnplug.empty();
+                            !options.emulateUnplug.empty() || !options.applyProfileKind.empty();
     switch (ChooseDisplay(CurrentDisplayEnvironment(), windowless)) {
         case DisplayChoice::NoDisplay:
             std::fputs(
@@ -292,7 +412,12 @@ int RunProgram(const CommandLine& options, int& argc, char** argv, EmulationHotP
     }
     const auto claim = screenshot ? SingleInstanceGuard::Claim::Failed : guard->TryClaim();
     int exitCode = 0;
-    if (claim == SingleInstanceGuard::Claim::Second) {
+    if (claim == SingleInstanceGuard::Claim::Second && !options.applyProfileKind.empty()) {
+        // An instance started since the caller looked: it does the work.
+        const CliAnswer answer = guard->AskFirst(args, kCliApplyBoundMs + kCliClientMarginMs);
+        PrintCliAnswer(answer);
+        exitCode = answer.exitCode;
+    } else if (claim == SingleInstanceGuard::Claim::Second) {
         guard->SendToFirst(kProductMessage, 0, 1);
     } else {
         QtHost host;

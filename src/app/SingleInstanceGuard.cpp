@@ -21,7 +21,10 @@
 namespace warden {
 namespace {
 
-constexpr size_t kMaxLine = 512;
+// A request line: a command line's arguments (profile names included) fit.
+constexpr size_t kMaxLine = 8192;
+// An answer line: a device list, with room to spare.
+constexpr size_t kMaxAnswer = 1 << 20;
 // Pause after a failed accept (out of descriptors), instead of spinning.
 constexpr int kAcceptRetryMs = 50;
 // A peer that connects and dawdles must not stall the listener: the whole
@@ -100,36 +103,78 @@ SingleInstanceGuard::Claim SingleInstanceGuard::TryClaim() {
     return Claim::Failed;
 }
 
-bool SingleInstanceGuard::SendToFirst(const std::string& messageName, uintptr_t wParam,
-                                      intptr_t lParam, uint32_t patienceMs) const {
+int SingleInstanceGuard::ConnectToFirst(uint32_t patienceMs) const {
     sockaddr_un address;
-    if (!FillAddress(SocketPath(), address)) return false;
-    const std::string line =
-        messageName + "\t" + std::to_string(wParam) + "\t" + std::to_string(lParam) + "\n";
+    if (!FillAddress(SocketPath(), address)) return -1;
     constexpr uint32_t kRetryMs = 20;
     for (uint32_t waited = 0;; waited += kRetryMs) {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0) {
             Trace("single instance: socket: %s\n", std::strerror(errno));
-            return false;
+            return -1;
         }
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-            const bool sent = WriteAll(fd, line);
-            ::close(fd);
-            if (!sent) Trace("single instance: sending to the running instance failed\n");
-            return sent;
-        }
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
         const int error = errno;
         ::close(fd);
         if (waited >= patienceMs) {
             Trace("single instance: running instance unreachable: %s\n", std::strerror(error));
-            return false;
+            return -1;
         }
         Sleep(kRetryMs);  // on the process clock
     }
 }
 
-bool SingleInstanceGuard::Listen(std::vector<std::string> acceptedNames, Deliver deliver) {
+bool SingleInstanceGuard::SendToFirst(const std::string& messageName, uintptr_t wParam,
+                                      intptr_t lParam, uint32_t patienceMs) const {
+    const int fd = ConnectToFirst(patienceMs);
+    if (fd < 0) return false;
+    const bool sent = WriteAll(
+        fd, messageName + "\t" + std::to_string(wParam) + "\t" + std::to_string(lParam) + "\n");
+    ::close(fd);
+    if (!sent) Trace("single instance: sending to the running instance failed\n");
+    return sent;
+}
+
+CliAnswer SingleInstanceGuard::AskFirst(const std::vector<std::string>& args,
+                                        uint32_t answerBoundMs, uint32_t patienceMs) const {
+    const int fd = ConnectToFirst(patienceMs);
+    if (fd < 0) return CliFailure("the running instance cannot be reached");
+    const std::string request =
+        std::string(kCliRequestName) + "\t" + EncodeCliArguments(args) + "\n";
+    if (request.size() > kMaxLine + 1 || !WriteAll(fd, request)) {
+        ::close(fd);
+        return CliFailure("the request cannot be sent to the running instance");
+    }
+    std::string line;
+    char buffer[4096];
+    HidWait wait(answerBoundMs);
+    HidAbortEvent neverAborted;
+    HidWaitResult ready = HidWaitResult::Ready;
+    while (line.find('\n') == std::string::npos && line.size() <= kMaxAnswer) {
+        // An instance that answered and closed reports both: the answer counts.
+        ready = wait.Wait(fd, POLLIN, neverAborted, -1);
+        if (ready != HidWaitResult::Ready && ready != HidWaitResult::Failed) break;
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) break;
+        line.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    const size_t end = line.find('\n');
+    if (end == std::string::npos) {
+        if (line.size() > kMaxAnswer)
+            return CliFailure("the running instance's answer is too long");
+        return CliFailure(ready == HidWaitResult::TimedOut
+                              ? "the running instance did not answer in time"
+                              : "the running instance closed without an answer");
+    }
+    auto answer = DecodeCliAnswer(std::string_view(line).substr(0, end));
+    if (!answer) return CliFailure("the running instance gave a malformed answer");
+    return *answer;
+}
+
+bool SingleInstanceGuard::Listen(std::vector<std::string> acceptedNames, Deliver deliver,
+                                 CliHandler cli) {
     if (m_lockFd < 0 || m_listenFd >= 0) return m_listenFd >= 0;
     sockaddr_un address;
     if (!FillAddress(SocketPath(), address)) return false;
@@ -155,6 +200,7 @@ bool SingleInstanceGuard::Listen(std::vector<std::string> acceptedNames, Deliver
     m_listenFd = fd;
     m_accepted = std::move(acceptedNames);
     m_deliver = std::move(deliver);
+    m_cli = std::move(cli);
     m_listener.Start(this, [this](WorkerContext context) { ListenLoop(context); });
     return true;
 }
@@ -213,6 +259,10 @@ void SingleInstanceGuard::ServeConnection(int client) {
         return;
     }
     std::string_view text(line.data(), end);
+    if (text.starts_with(std::string(kCliRequestName) + "\t")) {
+        ServeCli(client, text.substr(kCliRequestName.size() + 1));
+        return;
+    }
     const size_t tab1 = text.find('\t');
     const size_t tab2 = tab1 == std::string_view::npos ? tab1 : text.find('\t', tab1 + 1);
     uintptr_t wParam = 0;
@@ -231,6 +281,21 @@ void SingleInstanceGuard::ServeConnection(int client) {
         }
     }
     Trace("single instance: dropped a request for an unknown message\n");
+}
+
+void SingleInstanceGuard::ServeCli(int client, std::string_view arguments) {
+    auto args = DecodeCliArguments(arguments);
+    if (!args || !m_cli) {
+        Trace("single instance: dropped a malformed or unexpected command line request\n");
+        return;
+    }
+    // A client that stops reading must not hold the listener: the answer
+    // has a bound to leave in.
+    const timeval sendBound{1, 0};
+    ::setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &sendBound, sizeof sendBound);
+    if (!WriteAll(client, EncodeCliAnswer(m_cli(std::move(*args))) + "\n")) {
+        Trace("single instance: the command line's answer could not be sent\n");
+    }
 }
 
 }  // namespace warden

@@ -31,6 +31,13 @@ int main(int argc, char** argv) {
         std::printf("vdl-k42-warden %s\n", WARDEN_VERSION);
         return 0;
     }
+    const std::vector<std::string> arguments(args.begin(), args.end());
+    if (parsed.options.listDevices || !parsed.options.applyProfileKind.empty()) {
+        // A running instance has the devices (its own virtual ones too).
+        if (const auto answered = warden::AskRunningInstance(parsed.options, arguments)) {
+            return *answered;
+        }
+    }
     // libcurl's global set-up is not thread-safe: before any thread starts.
     if (!warden::InitHttpGlobal()) std::fputs("vdl-k42-warden: libcurl could not start\n", stderr);
     if (!parsed.options.emulateKinds.empty()) {
@@ -89,7 +96,7 @@ int main(int argc, char** argv) {
             return done;
         };
     }
-    const int exitCode = warden::RunProgram(parsed.options, qtArgc, argv, hotPlug);
+    const int exitCode = warden::RunProgram(parsed.options, qtArgc, argv, hotPlug, arguments);
     warden::StopEmulation();
     return exitCode;
 }

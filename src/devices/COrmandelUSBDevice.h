@@ -253,7 +253,9 @@ public:
     // once and the outcome reaches the list entry (ReportLongWrite). Other
     // kinds write here: Send, WriteMacros, then SendKeys for the parts asked
     // (the key table only when the image was stored, see WriteProfileParts).
-    void WriteProfile(const ProfileWriteRequest& request);
+    // Returns the queued job's ticket (see LongWriteEvent), 0 when the kind
+    // wrote here.
+    uint16_t WriteProfile(const ProfileWriteRequest& request);
     // True while a long write is queued or running.
     bool IsLongWriteBusy() const { return m_ioWorker.IsBusy(); }
     // The device for one transaction on this thread (see DeviceIoWorker).

@@ -58,15 +58,15 @@ void COrmandelUSBDevice::CloseNotification() {
 
 // --- Long writes -----------------------------------------------------------------
 
-void COrmandelUSBDevice::WriteProfile(const ProfileWriteRequest& request) {
+uint16_t COrmandelUSBDevice::WriteProfile(const ProfileWriteRequest& request) {
     if (DeviceIoWorker::Job job = MakeProfileJob(request)) {
-        m_ioWorker.Post(LongWrite::Profile, request.parts, request.tellUser, std::move(job));
-        return;
+        return m_ioWorker.Post(LongWrite::Profile, request.parts, request.tellUser, std::move(job));
     }
     if (request.parts & kWriteSettings) Send(0, 0, 1, request.screenWidth, request.screenHeight);
     const int image = request.parts & kWriteMacros ? WriteMacros() : kLongWriteDone;
     // Keys naming macros the device did not take are held back.
     if ((request.parts & kWriteKeys) && image == kLongWriteDone) SendKeys(0);
+    return 0;
 }
 
 void COrmandelUSBDevice::QueueLongWrite(LongWrite kind, bool tellUser, DeviceIoWorker::Job job) {

@@ -9,11 +9,13 @@ namespace warden {
 
 namespace {
 
-// lParam bits: result (32), parts (8), kind (4), phase (4), tell user (1).
+// lParam bits: result (32), parts (8), kind (4), phase (4), tell user (1),
+// ticket (15).
 constexpr int kPartsShift = 32;
 constexpr int kKindShift = 40;
 constexpr int kPhaseShift = 44;
 constexpr int kTellShift = 48;
+constexpr int kTicketShift = 49;
 
 }  // namespace
 
@@ -28,6 +30,7 @@ LParam PackLongWrite(const LongWriteEvent& event) {
     bits |= uint64_t{static_cast<uint8_t>(event.kind) & 0xFu} << kKindShift;
     bits |= uint64_t{static_cast<uint8_t>(event.phase) & 0xFu} << kPhaseShift;
     bits |= uint64_t{event.tellUser ? 1u : 0u} << kTellShift;
+    bits |= (uint64_t{event.ticket} & kMaxLongWriteTicket) << kTicketShift;
     return static_cast<LParam>(bits);
 }
 
@@ -39,6 +42,7 @@ LongWriteEvent UnpackLongWrite(LParam packed) {
     event.kind = static_cast<LongWrite>((bits >> kKindShift) & 0xFu);
     event.phase = static_cast<LongWritePhase>((bits >> kPhaseShift) & 0xFu);
     event.tellUser = ((bits >> kTellShift) & 1u) != 0;
+    event.ticket = static_cast<uint16_t>((bits >> kTicketShift) & kMaxLongWriteTicket);
     return event;
 }
 
@@ -48,7 +52,8 @@ DeviceIoWorker::~DeviceIoWorker() {
     Stop(device::kThreadStopBoundMs);
 }
 
-void DeviceIoWorker::Post(LongWrite kind, uint32_t parts, bool tellUser, Job job) {
+uint16_t DeviceIoWorker::Post(LongWrite kind, uint32_t parts, bool tellUser, Job job) {
+    uint16_t ticket = 0;
     {
         std::lock_guard lock(m_mutex);
         if (kind == LongWrite::Profile) {
@@ -61,6 +66,9 @@ void DeviceIoWorker::Post(LongWrite kind, uint32_t parts, bool tellUser, Job job
         event.kind = kind;
         event.parts = parts;
         event.tellUser = tellUser;
+        m_lastTicket =
+            m_lastTicket >= kMaxLongWriteTicket ? 1 : static_cast<uint16_t>(m_lastTicket + 1);
+        event.ticket = ticket = m_lastTicket;
         m_queue.push_back({event, std::move(job)});
         m_idle.Reset();
     }
@@ -68,6 +76,7 @@ void DeviceIoWorker::Post(LongWrite kind, uint32_t parts, bool tellUser, Job job
         m_thread.Start(this, [this](WorkerContext context) { Run(*context.stop); });
     }
     m_wake.Set();
+    return ticket;
 }
 
 void DeviceIoWorker::Report(LongWriteEvent event, LongWritePhase phase, int result) {

@@ -47,7 +47,12 @@ struct LongWriteEvent {
     uint32_t parts = 0;     // kWrite* for a profile write
     bool tellUser = false;  // a failure is shown to the user (not at connection)
     int result = kLongWriteDone;
+    // The number Post gave the job (1 to kMaxLongWriteTicket, then 1
+    // again): whoever queued a write knows its own outcome by it.
+    uint16_t ticket = 0;
 };
+
+inline constexpr uint16_t kMaxLongWriteTicket = 0x7FFF;
 
 // A profile job's outcome: failed when a part was not written, the image
 // upload failed or the channel closed before the end (the device left);
@@ -74,8 +79,9 @@ public:
 
     // Queues `job` (starting the thread when it is not running). A profile
     // write replaces every queued, not yet running, profile write whose
-    // parts it covers: the newer one carries the newer profile.
-    void Post(LongWrite kind, uint32_t parts, bool tellUser, Job job);
+    // parts it covers: the newer one carries the newer profile (a replaced
+    // job is not reported). Returns the job's ticket, which its events carry.
+    uint16_t Post(LongWrite kind, uint32_t parts, bool tellUser, Job job);
 
     // Drops the queued jobs (each reported Dropped, failed), then stops the
     // thread within `boundMs` once the running job returned. The caller
@@ -110,6 +116,7 @@ private:
     mutable std::mutex m_mutex;  // guards the queue and m_busy
     std::deque<Queued> m_queue;
     bool m_busy = false;
+    uint16_t m_lastTicket = 0;
     std::atomic<std::thread::id> m_workerId{};
     Event m_wake{Event::ResetMode::Auto};
     Event m_idle{Event::ResetMode::Manual, true};

@@ -103,6 +103,13 @@ public:
     // Opens the settings window (modal): centred, or at the window's top
     // right. Nothing while one is open.
     void OpenSettings(bool centred);
+    // Told of every long write's event on the UI thread, before the window
+    // shows anything of it, with the device whose write it was (null when
+    // its entry is gone). One observer; empty removes it.
+    using LongWriteObserver = std::function<void(COrmandelUSBDevice*, const LongWriteEvent&)>;
+    void SetLongWriteObserver(LongWriteObserver observer) {
+        m_longWriteObserver = std::move(observer);
+    }
     int ScreenWidth() const { return m_screenWidth; }
     // The synchronised-lighting file's base name (in the user data folder).
     const std::string& SyncFileBase() const { return m_syncFileBase; }
@@ -292,6 +299,7 @@ private:
     Event m_syncLightingWake{Event::ResetMode::Auto};
     std::string m_syncFileBase;
     std::function<void(int)> m_broadcastLightControl;
+    LongWriteObserver m_longWriteObserver;
     std::atomic<bool> m_awake{true};
     int m_lightControl = 1;
     bool m_windowInitialised = false;

@@ -45,6 +45,10 @@ void CMainWnd::ShowProgress(bool shown) {
 }
 
 void CMainWnd::OnLongWrite(WParam serial, const LongWriteEvent& event) {
+    if (m_longWriteObserver) {
+        const CDeviceOptionUI* entry = CDeviceOptionUI::FromSerial(serial);
+        m_longWriteObserver(entry != nullptr ? entry->GetDevice() : nullptr, event);
+    }
     switch (event.phase) {
         case LongWritePhase::Started:
             ++m_longWritesRunning;

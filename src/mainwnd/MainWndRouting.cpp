@@ -3,6 +3,7 @@
 #include "devices/COrmandelUSBDevice.h"
 #include "mainwnd/CMainWnd.h"
 #include "mainwnd/NotifyRouter.h"
+#include "platform/Trace.h"
 #include "ui/controls/CContainerUI.h"
 
 namespace warden {
@@ -33,6 +34,13 @@ void CMainWnd::RouteNotification(TNotifyUI& msg) {
             RunScaling();
         }
         return;
+    }
+    // What a user's click or key reached, so that a trace names it.
+    for (const char* type : {DUI_MSGTYPE_CLICK, DUI_MSGTYPE_SELECTCHANGED, DUI_MSGTYPE_SETFOCUS,
+                             DUI_MSGTYPE_KILLFOCUS}) {
+        if (msg.sType == type && msg.pSender != nullptr) {
+            Trace("notify %s %s\n", type, msg.pSender->GetName().c_str());
+        }
     }
     m_router->Route(msg);
 }

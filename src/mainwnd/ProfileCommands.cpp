@@ -73,12 +73,12 @@ std::string ExportName(const CDeviceProfileUI& strip) {
 
 }  // namespace
 
-void LoadSelected(CMainWnd& window, COrmandelUSBDevice& device) {
-    if (!device.TakeSelectedProfile()) return;
+uint16_t LoadSelected(CMainWnd& window, COrmandelUSBDevice& device, bool tellUser) {
+    if (!device.TakeSelectedProfile()) return 0;
     device.LoadCurrentProfile();
     device.ApplyProfile();
-    device.WriteProfile({kWriteSettings | kWriteKeys | kWriteMacros, true, window.ScreenWidth(),
-                         window.ScreenHeight()});
+    return device.WriteProfile({kWriteSettings | kWriteKeys | kWriteMacros, tellUser,
+                                window.ScreenWidth(), window.ScreenHeight()});
 }
 
 void Add(CNotifyRouter& router, TNotifyUI&, int) {

@@ -6,6 +6,8 @@
 // loading whatever profile the strip selects. Each handler does nothing
 // without a selected device or without a loaded strip on its page.
 
+#include <cstdint>
+
 #include "ui/UIDefine.h"
 
 namespace warden {
@@ -36,9 +38,10 @@ void Export(CNotifyRouter& router, TNotifyUI& msg, int index);
 
 // The device takes the profile its strip selects: loads it, shows it on its
 // page and writes it to the hardware (settings, keys, macros: a long write
-// on the device's worker for the kinds that have one). Nothing without a
-// strip.
-void LoadSelected(CMainWnd& window, COrmandelUSBDevice& device);
+// on the device's worker for the kinds that have one). A failure is shown
+// in a box with `tellUser`. Returns the write's ticket (LongWriteEvent); 0
+// when nothing was queued (no strip, or the kind wrote in place).
+uint16_t LoadSelected(CMainWnd& window, COrmandelUSBDevice& device, bool tellUser = true);
 
 }  // namespace profilecommands
 }  // namespace warden

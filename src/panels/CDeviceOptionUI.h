@@ -67,6 +67,8 @@ public:
 
     // Timer 1001 in 500 ms.
     void StartConnectTimer();
+    // The device was read and given its profile since it last arrived.
+    bool IsConnected() const { return m_connected; }
     // Stops every timer of the entry (the device went away).
     void StopDeviceTimers();
     // The preview looks at its device once a display frame: it only paints,

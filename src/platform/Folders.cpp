@@ -27,10 +27,13 @@ fs::path Home() {
     return home.empty() ? fs::path("/tmp") : home;
 }
 
-fs::path XdgFolder(const char* variable, const char* fallbackBelowHome) {
+fs::path XdgBase(const char* variable, const char* fallbackBelowHome) {
     fs::path base = FromEnvironment(variable);
-    if (base.empty()) base = Home() / fallbackBelowHome;
-    fs::path folder = base / kProductName;
+    return base.empty() ? Home() / fallbackBelowHome : base;
+}
+
+fs::path XdgFolder(const char* variable, const char* fallbackBelowHome) {
+    fs::path folder = XdgBase(variable, fallbackBelowHome) / kProductName;
     return EnsureFolder(folder) ? folder : fs::path();
 }
 
@@ -73,6 +76,9 @@ fs::path UserDataFolder() {
 }
 fs::path ConfigFolder() {
     return XdgFolder("XDG_CONFIG_HOME", ".config");
+}
+fs::path ConfigHome() {
+    return XdgBase("XDG_CONFIG_HOME", ".config");
 }
 fs::path CacheFolder() {
     return XdgFolder("XDG_CACHE_HOME", ".cache");

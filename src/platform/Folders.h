@@ -23,6 +23,9 @@ std::filesystem::path DataFolder();
 std::filesystem::path UserDataFolder();
 // $XDG_CONFIG_HOME/VDL-K42 WARDEN: settings.
 std::filesystem::path ConfigFolder();
+// $XDG_CONFIG_HOME itself (default ~/.config), not created: the desktop's
+// folders below it (autostart/) are not ours to make in advance.
+std::filesystem::path ConfigHome();
 // $XDG_CACHE_HOME/VDL-K42 WARDEN: downloads and other disposable files.
 std::filesystem::path CacheFolder();
 // $XDG_RUNTIME_DIR/VDL-K42 WARDEN, or /tmp/vdl-k42-warden-<uid> without

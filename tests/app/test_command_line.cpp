@@ -62,11 +62,30 @@ TEST(CommandLine, RejectsBadInputWithAReason) {
         {{"--list", "--screenshot", "x.png"}, "runs without a window"},
         {{"--list", "--page", "mouse"}, "runs without a window"},
         {{"--list", "--emulate-plug", "mouse"}, "runs without a window"},
+        {{"--apply-profile", "mouse"}, "needs KIND NAME as two arguments"},
+        {{"--apply-profile=mouse", "P2"}, "needs KIND NAME as two arguments"},
+        {{"--apply-profile", "mouse", ""}, "non-empty KIND NAME"},
+        {{"--apply-profile", "", "P2"}, "non-empty KIND NAME"},
+        {{"--apply-profile", "joystick", "P2"}, "unknown device kind 'joystick'"},
+        {{"--apply-profile", "mouse", "P2", "--list"}, "--apply-profile runs without a window"},
+        {{"--apply-profile", "mouse", "P2", "--tray"}, "--apply-profile runs without a window"},
+        {{"--apply-profile", "mouse", "P2", "--screenshot", "x.png"},
+         "--apply-profile runs without a window"},
     };
     for (const auto& c : cases) {
         const auto result = Parse(c.args);
         EXPECT_FALSE(result.ok);
         EXPECT_NE(result.error.find(c.reason), std::string::npos) << result.error;
+    }
+}
+
+TEST(CommandLine, ApplyProfileTakesAKindAndAnyName) {
+    for (const std::string_view name : {"P2", "a\tb\nc", "Grüße 游戏", "--list"}) {
+        const auto result = Parse(
+            {"--emulate", "all", "--apply-profile", "keyboard", name, "--emulator-dump", "d"});
+        ASSERT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(result.options.applyProfileKind, "keyboard");
+        EXPECT_EQ(result.options.applyProfileName, name);
     }
 }
 

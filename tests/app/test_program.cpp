@@ -20,76 +20,15 @@
 #include <thread>
 #include <vector>
 
+#include "app/ProgramProcess.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kProgram = WARDEN_PROGRAM;
-
-// A child process of the program with its own environment and stderr file;
-// an entry without '=' removes that variable.
-class Program {
-public:
-    Program(const std::vector<std::string>& args, const std::vector<std::string>& env,
-            const fs::path& stderrFile) {
-        m_pid = ::fork();
-        if (m_pid != 0) return;
-        for (const auto& entry : env) {
-            if (entry.find('=') == std::string::npos) {
-                ::unsetenv(entry.c_str());
-            } else {
-                ::putenv(const_cast<char*>(entry.c_str()));
-            }
-        }
-        const int fd = ::open(stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (fd >= 0) ::dup2(fd, 2);
-        std::vector<char*> argv{const_cast<char*>(kProgram.c_str())};
-        for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        ::execv(kProgram.c_str(), argv.data());
-        ::_exit(127);
-    }
-    ~Program() {
-        if (m_pid > 0 && !m_reaped) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    // Exit code, or -1 when it did not end within `seconds` or died by a signal.
-    int Wait(int seconds) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_reaped = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1;
-    }
-    void Terminate() { ::kill(m_pid, SIGTERM); }
-
-private:
-    pid_t m_pid = -1;
-    bool m_reaped = false;
-};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool WaitUntil(const std::function<bool()>& condition, int seconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return condition();
-}
+using warden::test::Program;
+using warden::test::ReadFile;
+using warden::test::WaitUntil;
 
 class ProgramTest : public ::testing::Test {
 protected:

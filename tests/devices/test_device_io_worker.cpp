@@ -76,6 +76,19 @@ TEST_F(DeviceIoWorkerTest, JobsRunInOrderAndATransactionElsewhereWaitsForThemAll
     EXPECT_TRUE(events[3].tellUser);
 }
 
+TEST_F(DeviceIoWorkerTest, EachJobsEventsCarryTheTicketItsPostGave) {
+    const uint16_t first = m_worker.Post(LongWrite::Profile, kWriteSettings, false, Job("a"));
+    const uint16_t second = m_worker.Post(LongWrite::ShootImage, 0, true, Job("b"));
+    EXPECT_NE(first, 0);
+    EXPECT_NE(first, second);
+    m_gate.Set();
+    WaitIdle();
+    const std::vector<LongWriteEvent> events = Events();
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[1].ticket, first);
+    EXPECT_EQ(events[3].ticket, second);
+}
+
 TEST_F(DeviceIoWorkerTest, ANewerProfileWriteReplacesTheQueuedOnesItCovers) {
     m_worker.Post(LongWrite::ShootImage, 0, true, Job("running"));
     m_worker.Post(LongWrite::Profile, kWriteSettings | kWriteKeys, true, Job("older whole"));
@@ -119,14 +132,16 @@ TEST_F(DeviceIoWorkerTest, StopDropsWhatWaitsAndReportsItFailed) {
 
 TEST(LongWriteEvent, TravelsInOneMessageParameter) {
     for (const int result : {kLongWriteDone, kLongWriteFailed, 17, -103}) {
-        const LongWriteEvent event{LongWrite::ShootImage, LongWritePhase::Dropped,
-                                   kWriteKeys | kWriteMacros, true, result};
+        const LongWriteEvent event{
+            LongWrite::ShootImage, LongWritePhase::Dropped, kWriteKeys | kWriteMacros, true, result,
+            kMaxLongWriteTicket};
         const LongWriteEvent back = UnpackLongWrite(PackLongWrite(event));
         EXPECT_EQ(back.kind, event.kind);
         EXPECT_EQ(back.phase, event.phase);
         EXPECT_EQ(back.parts, event.parts);
         EXPECT_EQ(back.tellUser, event.tellUser);
         EXPECT_EQ(back.result, result);
+        EXPECT_EQ(back.ticket, kMaxLongWriteTicket);
     }
 }
 
