@@ -125,8 +125,9 @@ public:
     void WriteLighting(COrmandelUSBDevice& device, const LightInfoRecord& record);
     // While keys are edited or a macro records, the user may not leave the
     // device or its profile: the selected page's profile strip (and, with
-    // `changeList`, the device list) is disabled when `enabled` is false
-    // and enabled again when true. The flag is kept (PanelsEnabled).
+    // `changeList`, the device list and the page's key panel: a recording)
+    // is disabled when `enabled` is false and enabled again when true. The
+    // flag is kept (PanelsEnabled).
     void EnableState(bool changeList, bool enabled);
     bool PanelsEnabled() const { return m_panelsEnabled; }
     // The nearest visible entry before (-1) or after (1) the selected one

@@ -3,6 +3,7 @@
 #include "devices/COrmandelUSBDevice.h"
 #include "mainwnd/CMainWnd.h"
 #include "mainwnd/NotifyRouter.h"
+#include "panels/CKeySetControlUI.h"
 #include "platform/Trace.h"
 #include "ui/controls/CContainerUI.h"
 
@@ -22,8 +23,15 @@ void EnableArea(CControlUI* control, bool enabled) {
 
 void CMainWnd::EnableState(bool changeList, bool enabled) {
     if (changeList) EnableArea(m_pm.FindControl("device_select_layout"), enabled);
-    if (COrmandelUSBDevice* device = SelectedDevice())
+    if (COrmandelUSBDevice* device = SelectedDevice()) {
         EnableArea(m_pm.FindSubControlByName(device, "DeviceProfileItem"), enabled);
+        // A key edit goes on in the key panel, which stays open for the next
+        // key, "Write to device" and "Cancel". A recording takes every key
+        // typed for the macro: the key panel waits until it stops, so no
+        // assignment (nor a key captured for one) lands halfway through.
+        if (changeList)
+            EnableArea(m_pm.FindSubControlByClass(device, CKeySetControlUI::kClassName), enabled);
+    }
     m_panelsEnabled = enabled;
 }
 

@@ -224,6 +224,33 @@ TEST_F(MousePageTest, KeyEditLocksTheProfileStripUntilCancelled) {
     EXPECT_TRUE(m_window->PanelsEnabled());
 }
 
+// A key edit leaves the key panel open for the next key and for "Write to
+// device"; a macro recording locks it with the device list and the strip,
+// and its end gives all three back.
+TEST_F(MousePageTest, OnlyARecordingLocksTheKeyPanel) {
+    Option("key_Op_tab")->Selected(true);
+    Notify("key_3", DUI_MSGTYPE_CLICK);
+    CControlUI* panel =
+        m_window->GetPaintManager().FindSubControlByClass(m_mouse, CKeySetControlUI::kClassName);
+    ASSERT_NE(panel, nullptr);
+    CControlUI* strip = OnPage("DeviceProfileItem");
+    CControlUI* list = Find("device_select_layout");
+    Notify("key_butt_keysave", DUI_MSGTYPE_CLICK);
+    EXPECT_FALSE(strip->IsEnabled());
+    EXPECT_TRUE(panel->IsEnabled()) << "the edit goes on in the panel";
+    EXPECT_TRUE(OnPage("key_butt_prosave")->IsEnabled());
+    Notify("key_butt_keycancel", DUI_MSGTYPE_CLICK);
+
+    m_window->EnableState(true, false);
+    EXPECT_FALSE(panel->IsEnabled());
+    EXPECT_FALSE(strip->IsEnabled());
+    EXPECT_FALSE(list->IsEnabled());
+    m_window->EnableState(true, true);
+    EXPECT_TRUE(panel->IsEnabled());
+    EXPECT_TRUE(strip->IsEnabled());
+    EXPECT_TRUE(list->IsEnabled());
+}
+
 // The default mouse's only left button cannot be chosen for another
 // function: the window says why and nothing is selected.
 TEST_F(MousePageTest, TheOnlyLeftButtonIsRefused) {

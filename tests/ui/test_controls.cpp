@@ -82,6 +82,42 @@ TEST_F(ControlsTest, SliderClampsAndRaisesMoveThenValueChanged) {
     EXPECT_EQ(slider->GetValue(), 100);
 }
 
+// A disabled slider looks it: its fill and thumb take their disabled
+// pictures; one without them keeps its own.
+TEST_F(ControlsTest, DisabledSliderDrawsItsDisabledFillAndThumb) {
+    const struct {
+        const char* name;
+        bool withDisabledImages;
+        bool enabled;
+        std::vector<Size> drawn;  // fill, thumb (told apart by size)
+    } cases[] = {
+        {"enabled", true, true, {{24, 18}, {16, 16}}},
+        {"disabled", true, false, {{24, 19}, {16, 17}}},
+        {"disabled without disabled pictures", false, false, {{24, 18}, {16, 16}}},
+    };
+    host.AddImage(WARDEN_TESTDATA_DIR "/ui/fill.png", {24, 18});
+    host.AddImage(WARDEN_TESTDATA_DIR "/ui/fill_off.png", {24, 19});
+    host.AddImage(WARDEN_TESTDATA_DIR "/ui/thumb.png", {16, 16});
+    host.AddImage(WARDEN_TESTDATA_DIR "/ui/thumb_off.png", {16, 17});
+    for (const auto& c : cases) {
+        TestWindow& w = Open("main.xml");
+        auto* slider = static_cast<CSliderUI*>(w.Find("slider"));
+        slider->SetAttribute("foreimage", "fill.png");
+        slider->SetAttribute("thumbimage", "thumb.png");
+        if (c.withDisabledImages) {
+            slider->SetAttribute("disabledforeimage", "fill_off.png");
+            slider->SetAttribute("thumbdisabledimage", "thumb_off.png");
+        }
+        slider->SetEnabled(c.enabled);
+        RecordingPainter painter;
+        host.Paint(w, painter);
+        std::vector<Size> drawn;
+        for (const auto& call : painter.Calls())
+            if (call.op == RecordingPainter::Op::DrawImage) drawn.push_back(call.image->GetSize());
+        EXPECT_EQ(drawn, c.drawn) << c.name;
+    }
+}
+
 TEST_F(ControlsTest, ComboSelectionByCodeKeysAndDropDown) {
     TestWindow& w = Open("main.xml");
     auto* combo = static_cast<CComboUI*>(w.Find("combo"));

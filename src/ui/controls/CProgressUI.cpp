@@ -62,6 +62,9 @@ void CProgressUI::SetAttribute(std::string_view name, std::string_view value) {
         if (auto v = ParseInt(value)) SetValue(*v);
     } else if (name == "foreimage") {
         SetForeImage(value);
+    } else if (name == "disabledforeimage") {
+        m_sDisabledForeImage = value;
+        Invalidate();
     } else if (name == "forecolor") {
         if (auto c = ParseColor(value)) m_dwForeColor = *c;
     } else if (name == "isstretchfore") {
@@ -87,12 +90,14 @@ void CProgressUI::PaintStatusImage(Painter& painter) {
     Rect filled = FilledRect();
     if (filled.IsEmpty()) return;
     if (m_dwForeColor) painter.FillRect(filled, m_dwForeColor);
-    if (m_sForeImage.empty() || !m_pManager) return;
+    const std::string& image =
+        !IsEnabled() && !m_sDisabledForeImage.empty() ? m_sDisabledForeImage : m_sForeImage;
+    if (image.empty() || !m_pManager) return;
     if (m_bStretchForeImage) {
-        m_pManager->DrawImageString(painter, filled, filled, m_sForeImage);
+        m_pManager->DrawImageString(painter, filled, filled, image);
     } else {
         // The image keeps its place; only the covered part shows.
-        m_pManager->DrawImageString(painter, m_rcItem, filled, m_sForeImage);
+        m_pManager->DrawImageString(painter, m_rcItem, filled, image);
     }
 }
 

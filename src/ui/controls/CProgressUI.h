@@ -37,6 +37,8 @@ protected:
     int m_nMax = 100;
     int m_nValue = 0;
     std::string m_sForeImage;
+    // Drawn instead of the fore image while disabled, when set.
+    std::string m_sDisabledForeImage;
     Color m_dwForeColor = 0;
 };
 

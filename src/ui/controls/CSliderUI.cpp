@@ -181,6 +181,8 @@ void CSliderUI::SetAttribute(std::string_view name, std::string_view value) {
         m_sThumbHotImage = value;
     } else if (name == "thumbpushedimage") {
         m_sThumbPushedImage = value;
+    } else if (name == "thumbdisabledimage") {
+        m_sThumbDisabledImage = value;
     } else {
         CProgressUI::SetAttribute(name, value);
     }
@@ -191,10 +193,13 @@ void CSliderUI::PaintStatusImage(Painter& painter) {
     if (!m_pManager) return;
     Rect thumb = GetThumbRect();
     const std::string* image = &m_sThumbImage;
-    if ((m_uButtonState & UISTATE_CAPTURED) && !m_sThumbPushedImage.empty())
+    if (!IsEnabled()) {
+        if (!m_sThumbDisabledImage.empty()) image = &m_sThumbDisabledImage;
+    } else if ((m_uButtonState & UISTATE_CAPTURED) && !m_sThumbPushedImage.empty()) {
         image = &m_sThumbPushedImage;
-    else if ((m_uButtonState & UISTATE_HOT) && !m_sThumbHotImage.empty())
+    } else if ((m_uButtonState & UISTATE_HOT) && !m_sThumbHotImage.empty()) {
         image = &m_sThumbHotImage;
+    }
     if (!image->empty()) m_pManager->DrawImageString(painter, thumb, thumb, *image);
 }
 

@@ -51,6 +51,7 @@ private:
     std::string m_sThumbImage;
     std::string m_sThumbHotImage;
     std::string m_sThumbPushedImage;
+    std::string m_sThumbDisabledImage;
 };
 
 }  // namespace warden

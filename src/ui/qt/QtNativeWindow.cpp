@@ -40,9 +40,6 @@ namespace {
 constexpr uint32_t kWmNcHitTest = 0x0084;
 constexpr LResult kHtCaption = 2;
 
-// One display frame at 60 Hz, rounded up so that frames never come faster.
-constexpr uint32_t kFrameMs = 17;
-
 Qt::WindowFlags FlagsFor(const NativeWindowParams& params) {
     Qt::WindowFlags flags = params.toolWindow ? Qt::Tool : Qt::Window;
     if (params.popup) flags |= Qt::FramelessWindowHint;
@@ -154,8 +151,7 @@ void QtNativeWindow::Invalidate(const Rect& rect) {
     if (rect.IsEmpty()) return;
     m_dirty += ToQRect(rect);
     if (m_frameTimer.isActive()) return;
-    const uint32_t sinceFrame = GetTickCount() - m_lastFrame;
-    m_frameTimer.start(static_cast<int>(sinceFrame >= kFrameMs ? 0 : kFrameMs - sinceFrame));
+    m_frameTimer.start(static_cast<int>(m_pacer.Schedule(GetTickCount())));
 }
 
 void QtNativeWindow::PaintFrame() {
@@ -238,7 +234,6 @@ Rect QtNativeWindow::MonitorRect() const {
 }
 
 void QtNativeWindow::paintEvent(QPaintEvent* event) {
-    m_lastFrame = GetTickCount();
     const qreal ratio = devicePixelRatioF();
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (m_buffer.size() != pixels || m_buffer.devicePixelRatio() != ratio) {

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "ui/Host.h"
+#include "ui/qt/FramePacer.h"
 #include "ui/qt/QtPaintMemo.h"
 
 class QLineEdit;
@@ -106,7 +107,7 @@ private:
     bool m_painted = false;
     QRegion m_dirty;
     QTimer m_frameTimer;
-    uint32_t m_lastFrame = 0;
+    FramePacer m_pacer;
 };
 
 }  // namespace warden
