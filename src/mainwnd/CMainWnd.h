@@ -10,12 +10,13 @@
 // (pages, arrivals and removals, the device list), MainWndSyncLighting.cpp
 // (synchronised lighting), MainWndRouting.cpp (notifications),
 // MainWndLongWrites.cpp (the devices' long writes), MainWndKeyCapture.cpp
-// (the key panel's key capture).
+// (the key panel's key capture), MainWndLanguage.cpp (the language).
 
 #include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "profiles/ProfileRecords.h"
 #include "transport/CSlotTable.h"
 #include "ui/CTrayIcon.h"
+#include "ui/LanguageList.h"
 #include "ui/WindowImplBase.h"
 #include "ui/WindowMessageTarget.h"
 
@@ -91,6 +93,17 @@ public:
     const std::string& SyncFileBase() const { return m_syncFileBase; }
     int ScreenHeight() const { return m_screenHeight; }
 
+    // The languages as the settings window lists them: each list entry's
+    // "Language_text" in the current language, in list order (empty when
+    // the list is unreadable), and the index applied (-1 before the first).
+    // The settings window sends 3089 with the index the user picks.
+    struct LanguageChoices {
+        std::vector<std::string> texts;
+        int current = -1;
+    };
+    LanguageChoices GetLanguageChoices() const;
+    int CurrentLanguage() const { return m_language; }
+
     // --- Operations the routing calls ------------------------------------------
     // "deng_same_mode": every connected device takes the selected device's
     // effect (its kind's mode for it) and the window drives them together.
@@ -153,9 +166,22 @@ private:
     // WM_DPICHANGED: a scale of ours is taken, the window takes the
     // suggested size (a Rect, may be null) and is centred; others ignored.
     void OnDpiChanged(int dpi, LParam suggested);
-    // 3089: the language of list entry `index`, then the key labels of the
-    // mice and keyboards again. A missing list or entry keeps the texts.
-    void OnLanguageChanged(size_t index);
+
+    // --- Language (MainWndLanguage.cpp) ---------------------------------------
+    // "windowinit": the stored choice's language, else the locale's.
+    void StartLanguage();
+    // 3089 from the settings window: the user picked list entry `index`;
+    // one outside the list is ignored.
+    void OnLanguagePicked(WParam index);
+    // Makes `index` the current language: the faces (fonts built anew
+    // unless old and new both use the shared face), the entry's texts
+    // (kept without the list), the stored choice when the user `picked` it,
+    // the key labels, and 3089 (0, 0) to the open about and settings
+    // windows. Nothing for the current index. No device I/O.
+    void ApplyLanguage(int index, const std::optional<std::vector<LanguageEntry>>& list,
+                       bool picked);
+    // The key labels of mice and keyboards in the current language.
+    void RefreshKeyLabels();
     // The input hook's messages to the selected page's panels; other
     // messages are left alone.
     void RouteHookMessage(uint32_t message, WParam wParam, LParam lParam);
@@ -260,6 +286,7 @@ private:
     bool m_fileFailureShown = false;
     std::unique_ptr<CDeviceHook> m_deviceHook;
     bool m_windowOnlyNoted = false;
+    int m_language = -1;
 };
 
 }  // namespace warden

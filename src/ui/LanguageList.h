@@ -13,6 +13,10 @@
 
 namespace warden {
 
+// The settings.json member holding the stored choice: the decimal
+// "Language_ID" as text.
+inline constexpr const char* kLanguageSetting = "LANGUAGE";
+
 // One element of the list's "Language" array.
 struct LanguageEntry {
     std::string name;     // "Language_name": the resource manager's language name

@@ -167,12 +167,10 @@ TEST_F(RoutingTest, AMissingTargetDoesNothingAndIsTracedOnce) {
         m_window->SendMessage(capture, 0, 0);  // the page has no key panel
         m_window->SendMessage(macro, 1, 2);    // nor a macro panel
         m_window->SendMessage(kMsgOpenSettings, 0, 0);
-        m_window->SendMessage(kMsgLanguageChanged, 0, 0);  // no language list here
     }
     EXPECT_EQ(trace.Count("KeyPanelActions: not there"), 1u);
     EXPECT_EQ(trace.Count("MacroPanelActions: not there"), 1u);
     EXPECT_EQ(trace.Count("settings window: not there"), 1u);
-    EXPECT_EQ(trace.Count("language 0: not there"), 1u);
     EXPECT_TRUE(mouse->applied.empty());
 }
 
