@@ -10,6 +10,7 @@
 #include "ui/controls/CEditUI.h"
 #include "ui/controls/COptionUI.h"
 #include "ui/controls/CTabLayoutUI.h"
+#include "widgets/ExportFile.h"
 
 namespace warden {
 namespace {
@@ -22,6 +23,7 @@ constexpr int kMaxDelay = 65535;
 // Linux file dialogs match case-sensitively: offer both spellings.
 const std::vector<std::pair<std::string, std::string>> kShootFilter{
     {"Shoot Files(*.shoot)", "*.shoot *.Shoot"}};
+constexpr std::string_view kShootExtension = ".shoot";
 
 int EditValue(const CEditUI* edit, int maximum) {
     if (edit == nullptr) return 0;
@@ -169,13 +171,15 @@ void CShootControlUI::ImportGunFromDialog() {
 }
 
 void CShootControlUI::ExportGunFromDialog() {
-    Host* host = GetHost();
-    if (host == nullptr) return;
     FileDialogRequest request;
-    request.save = true;
     request.filters = kShootFilter;
     request.fileName = GunFileName(m_gun);
-    if (const auto path = host->ShowFileDialog(request); path && !path->empty()) ExportGun(*path);
+    int scale = 96;
+    if (m_pManager != nullptr) {
+        request.owner = m_pManager->GetPaintWindowHandle();
+        scale = m_pManager->GetDPI();
+    }
+    if (const auto path = ChooseExportFile(request, kShootExtension, scale)) ExportGun(*path);
 }
 
 int CShootControlUI::StoreToDevice() {
