@@ -107,6 +107,7 @@ void CMainWnd::InitWindow() {
     Trace("InitWindow");
     auto& resources = CResourceManager::GetInstance();
     resources.SetTextQueryInterface(this);
+    ObserverImpl::Instance().AddReceiver(this);
     if (!resources.LoadLanguage("lan_cn.xml")) Trace("language file lan_cn.xml not loaded\n");
     for (size_t i = 0; i < kTitleButtonNames.size(); ++i) {
         m_titleButtons[i] = dynamic_cast<CButtonUI*>(m_pm.FindControl(kTitleButtonNames[i]));
@@ -137,6 +138,7 @@ void CMainWnd::OnWindowInit() {
     BroadcastLightControl(1);
     // 2. The language (and its faces): the user's choice, else the locale's.
     StartLanguage();
+    RestoreSkin();
     // 3. The catalogue, with the user's USB ids for the rows that have none.
     if (auto ids = SettingsStore::User().GetStringMap(std::string(kDeviceIdsSetting))) {
         DeviceIdOverrides::Load(*ids);
@@ -197,6 +199,8 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
         SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
     } else if (sender == m_titleButtons[kClose]) {
         HideToTray();
+    } else if (sender == m_titleButtons[kSkin]) {
+        OpenSkinFrame();
     }
 }
 

@@ -10,7 +10,8 @@
 // (pages, arrivals and removals, the device list), MainWndSyncLighting.cpp
 // (synchronised lighting), MainWndRouting.cpp (notifications),
 // MainWndLongWrites.cpp (the devices' long writes), MainWndKeyCapture.cpp
-// (the key panel's key capture), MainWndLanguage.cpp (the language).
+// (the key panel's key capture), MainWndLanguage.cpp (the language),
+// MainWndSkin.cpp (the background).
 
 #include <array>
 #include <atomic>
@@ -30,6 +31,7 @@
 #include "ui/LanguageList.h"
 #include "ui/WindowImplBase.h"
 #include "ui/WindowMessageTarget.h"
+#include "widgets/SkinChoice.h"
 
 namespace warden {
 
@@ -40,7 +42,7 @@ class CDeviceOptionUI;
 class COrmandelUSBDevice;
 class CTabLayoutUI;
 
-class CMainWnd : public WindowImplBase {
+class CMainWnd : public WindowImplBase, public ReceiverImpl {
 public:
     static constexpr size_t kWorkerSlots = 20;
     static constexpr size_t kDiscoverySlot = 0;
@@ -102,6 +104,10 @@ public:
         int current = -1;
     };
     LanguageChoices GetLanguageChoices() const;
+
+    // A background picked in the skin frame: "root" takes the colour (no
+    // picture) or the picture (no colour). Returns 1.
+    int Receive(SkinChangedParam param) override;
     int CurrentLanguage() const { return m_language; }
 
     // --- Operations the routing calls ------------------------------------------
@@ -182,6 +188,12 @@ private:
                        bool picked);
     // The key labels of mice and keyboards in the current language.
     void RefreshKeyLabels();
+
+    // --- Background (MainWndSkin.cpp) -----------------------------------------
+    // "windowinit": the stored background, when it is still usable.
+    void RestoreSkin();
+    // "skinbtn": the skin frame below the button.
+    void OpenSkinFrame();
     // The input hook's messages to the selected page's panels; other
     // messages are left alone.
     void RouteHookMessage(uint32_t message, WParam wParam, LParam lParam);
