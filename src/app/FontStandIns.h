@@ -1,7 +1,8 @@
 #pragma once
 // System faces that stand in for the language faces when their private file
 // is not in Font/: Debian ships no such files, but its fonts-noto-cjk package
-// (in scripts/deps.txt) has the Chinese faces. Without a stand-in, Chinese
+// has the Chinese faces and fonts-dejavu-core the Latin one (both in
+// scripts/deps.txt). Without a stand-in, Chinese
 // texts would get whatever face the font configuration finds first for Han
 // characters (often a Japanese one) or none at all.
 
@@ -20,11 +21,14 @@ struct FaceStandIns {
 };
 
 static_assert(mainwnd::kLanguageFaces[0].languageIndex == 0 &&
+              mainwnd::kLanguageFaces[1].languageIndex == 1 &&
               mainwnd::kLanguageFaces[2].languageIndex == 2);
 
-inline constexpr std::array<FaceStandIns, 3> kFaceStandIns = {{
+inline constexpr std::array<FaceStandIns, 4> kFaceStandIns = {{
     // Simplified Chinese
     {mainwnd::kLanguageFaces[0].face, {"Noto Sans CJK SC", "Noto Sans CJK TC", "DejaVu Sans"}},
+    // English; Chinese names (of macros, of profiles) take the CJK faces.
+    {mainwnd::kLanguageFaces[1].face, {"DejaVu Sans", "Noto Sans CJK SC", "Noto Sans CJK TC"}},
     // Traditional Chinese
     {mainwnd::kLanguageFaces[2].face, {"Noto Sans CJK TC", "Noto Sans CJK SC", "DejaVu Sans"}},
     // Every other language; the Chinese texts shown before a language is

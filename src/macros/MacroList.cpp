@@ -161,7 +161,7 @@ bool ResetMissingMacroAssignments(std::vector<KeyAssignmentRecord>& keys, size_t
 }
 
 std::string ImportMacro(const fs::path& folder, const fs::path& source) {
-    const std::string text = readjsonFile(source);
+    const std::string text = readjsonFile(source, kMaxImportBytes);
     if (ParseStoredJson(text, HasEventsArray).state != StoredJsonState::Valid) {
         Trace("%s is not a macro file; not imported\n", source.c_str());
         return {};

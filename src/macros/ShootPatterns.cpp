@@ -101,7 +101,7 @@ bool ResetGun(const fs::path& userFolder, const fs::path& defaultFolder, int gun
 }
 
 bool ImportGun(const fs::path& folder, int gun, const fs::path& source) {
-    const std::string text = readjsonFile(source);
+    const std::string text = readjsonFile(source, kMaxImportBytes);
     if (!IsGunOf(folder, gun) ||
         ParseStoredJson(text, HasEventsArray).state != StoredJsonState::Valid) {
         Trace("%s is not a gun file; not imported\n", source.c_str());

@@ -2,16 +2,13 @@
 
 #include <atomic>
 
-#include "devices/COrmandelKeyboardDevice.h"
 #include "devices/COrmandelUSBDevice.h"
-#include "devices/DeviceFiles.h"
 #include "macros/CDeviceHook.h"
 #include "mainwnd/FontTable.h"
 #include "mainwnd/MainWndMessages.h"
 #include "mainwnd/NotifyRouter.h"
 #include "panels/CDeviceOptionUI.h"
 #include "platform/Folders.h"
-#include "platform/JsonFile.h"
 #include "platform/QueuedFileWriter.h"
 #include "platform/RegisteredMessages.h"
 #include "platform/SettingsStore.h"
@@ -111,6 +108,7 @@ void CMainWnd::InitWindow() {
     Trace("InitWindow");
     auto& resources = CResourceManager::GetInstance();
     resources.SetTextQueryInterface(this);
+    ObserverImpl::Instance().AddReceiver(this);
     if (!resources.LoadLanguage("lan_cn.xml")) Trace("language file lan_cn.xml not loaded\n");
     for (size_t i = 0; i < kTitleButtonNames.size(); ++i) {
         m_titleButtons[i] = dynamic_cast<CButtonUI*>(m_pm.FindControl(kTitleButtonNames[i]));
@@ -139,11 +137,9 @@ void CMainWnd::ApplyFonts(std::string_view face) {
 void CMainWnd::OnWindowInit() {
     // 1. Other programs driving the lighting learn that this one does.
     BroadcastLightControl(1);
-    // 2. Until the language list and the stored choice take over, the
-    // window starts in English with the faces of languages without their own.
-    ApplyFonts(kOtherLanguageFace);
-    CResourceManager::GetInstance().LoadLanguage("lan_en.xml");
-    CResourceManager::GetInstance().ReloadText();
+    // 2. The language (and its faces): the user's choice, else the locale's.
+    StartLanguage();
+    RestoreSkin();
     // 3. The catalogue, with the user's USB ids for the rows that have none.
     if (auto ids = SettingsStore::User().GetStringMap(std::string(kDeviceIdsSetting))) {
         DeviceIdOverrides::Load(*ids);
@@ -206,6 +202,8 @@ void CMainWnd::OnClick(TNotifyUI& msg) {
         HideToTray();
     } else if (sender == m_titleButtons[kSet]) {
         OpenSettings(false);
+    } else if (sender == m_titleButtons[kSkin]) {
+        OpenSkinFrame();
     }
 }
 
@@ -491,7 +489,7 @@ LResult CMainWnd::HandleCustomMessage(uint32_t message, WParam wParam, LParam lP
             OnDpiChanged(static_cast<int>(wParam & 0xFFFF), lParam);
             return 0;
         case kMsgLanguageChanged:
-            OnLanguageChanged(static_cast<size_t>(wParam));
+            OnLanguagePicked(wParam);
             return 0;
         case kMsgKeyCaptureHook:
             OnKeyCaptureHook(wParam);
@@ -546,32 +544,6 @@ void CMainWnd::OnDpiChanged(int dpi, LParam suggested) {
     }
     CenterWindow();
     m_pm.NeedUpdate();
-}
-
-void CMainWnd::OnLanguageChanged(size_t index) {
-    // The language list names each language's file; without the list (or
-    // the entry) the texts stay as they are.
-    const Json::Value list =
-        ReadJsonValue(devicefiles::DefaultFolder() / "Language.config")["Language"];
-    const std::string file =
-        list.isArray() && index < list.size() &&
-                list[static_cast<Json::ArrayIndex>(index)].isObject()
-            ? list[static_cast<Json::ArrayIndex>(index)]["Language_file"].asString()
-            : std::string();
-    if (file.empty() || !CResourceManager::GetInstance().LoadLanguage(file)) {
-        m_router->TraceMissingOnce("language " + std::to_string(index));
-    } else {
-        CResourceManager::GetInstance().ReloadText();
-    }
-    for (COrmandelUSBDevice* device : m_keyboards) {
-        if (auto* keyboard = static_cast<COrmandelKeyboardDevice*>(
-                device->GetInterface("OrmandelKeyboardDevice"))) {
-            keyboard->RefreshKeyLabels();
-        }
-    }
-    for (COrmandelUSBDevice* device : m_mice) device->ApplyProfile();
-    m_pm.NeedUpdate();
-    m_pm.Invalidate();
 }
 
 void CMainWnd::RouteHookMessage(uint32_t message, WParam wParam, LParam lParam) {

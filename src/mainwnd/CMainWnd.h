@@ -11,12 +11,14 @@
 // (synchronised lighting), MainWndRouting.cpp (notifications),
 // MainWndLongWrites.cpp (the devices' long writes), MainWndKeyCapture.cpp
 // (key capture and macro recording), MainWndUpdates.cpp (update check,
-// settings window).
+// settings window), MainWndLanguage.cpp (the language), MainWndSkin.cpp
+// (the background).
 
 #include <array>
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,9 +30,11 @@
 #include "profiles/ProfileRecords.h"
 #include "transport/CSlotTable.h"
 #include "ui/CTrayIcon.h"
+#include "ui/LanguageList.h"
 #include "ui/WindowImplBase.h"
 #include "ui/WindowMessageTarget.h"
 #include "update/CUpdateChecker.h"
+#include "widgets/SkinChoice.h"
 
 namespace warden {
 
@@ -42,7 +46,7 @@ class CDeviceOptionUI;
 class COrmandelUSBDevice;
 class CTabLayoutUI;
 
-class CMainWnd : public WindowImplBase {
+class CMainWnd : public WindowImplBase, public ReceiverImpl {
 public:
     static constexpr size_t kWorkerSlots = 20;
     static constexpr size_t kDiscoverySlot = 0;
@@ -94,12 +98,6 @@ public:
     // The update service (as UpdateServerAddress gives it; empty: no check,
     // no request). Set before "windowinit".
     void SetUpdateService(std::string endpoint) { m_updateEndpoint = std::move(endpoint); }
-    // The language list's texts (language keys) and the current entry, for
-    // the settings window's language box.
-    void SetLanguageList(std::vector<std::string> keys, int index) {
-        m_languageKeys = std::move(keys);
-        m_languageIndex = index;
-    }
     // Opens the settings window (modal): centred, or at the window's top
     // right. Nothing while one is open.
     void OpenSettings(bool centred);
@@ -114,6 +112,21 @@ public:
     // The synchronised-lighting file's base name (in the user data folder).
     const std::string& SyncFileBase() const { return m_syncFileBase; }
     int ScreenHeight() const { return m_screenHeight; }
+
+    // The languages as the settings window lists them: each list entry's
+    // "Language_text" key, in list order (empty when the list is
+    // unreadable), and the index applied (-1 before the first). The
+    // settings window sends 3089 with the index the user picks.
+    struct LanguageChoices {
+        std::vector<std::string> keys;
+        int current = -1;
+    };
+    LanguageChoices GetLanguageChoices() const;
+
+    // A background picked in the skin frame: "root" takes the colour (no
+    // picture) or the picture (no colour). Returns 1.
+    int Receive(SkinChangedParam param) override;
+    int CurrentLanguage() const { return m_language; }
 
     // --- Operations the routing calls ------------------------------------------
     // "deng_same_mode": every connected device takes the selected device's
@@ -187,9 +200,28 @@ private:
     // WM_DPICHANGED: a scale of ours is taken, the window takes the
     // suggested size (a Rect, may be null) and is centred; others ignored.
     void OnDpiChanged(int dpi, LParam suggested);
-    // 3089: the language of list entry `index`, then the key labels of the
-    // mice and keyboards again. A missing list or entry keeps the texts.
-    void OnLanguageChanged(size_t index);
+
+    // --- Language (MainWndLanguage.cpp) ---------------------------------------
+    // "windowinit": the stored choice's language, else the locale's.
+    void StartLanguage();
+    // 3089 from the settings window: the user picked list entry `index`;
+    // one outside the list is ignored.
+    void OnLanguagePicked(WParam index);
+    // Makes `index` the current language: the faces (fonts built anew
+    // unless old and new both use the shared face), the entry's texts
+    // (kept without the list), the stored choice when the user `picked` it,
+    // the key labels, and 3089 (0, 0) to the open about and settings
+    // windows. Nothing for the current index. No device I/O.
+    void ApplyLanguage(int index, const std::optional<std::vector<LanguageEntry>>& list,
+                       bool picked);
+    // The key labels of mice and keyboards in the current language.
+    void RefreshKeyLabels();
+
+    // --- Background (MainWndSkin.cpp) -----------------------------------------
+    // "windowinit": the stored background, when it is still usable.
+    void RestoreSkin();
+    // "skinbtn": the skin frame below the button.
+    void OpenSkinFrame();
     // The input hook's messages to the selected page's panels; other
     // messages are left alone.
     void RouteHookMessage(uint32_t message, WParam wParam, LParam lParam);
@@ -323,9 +355,8 @@ private:
     std::vector<uint16_t> m_checkedKinds;  // kinds the last check covered
     bool m_updateCheckDue = false;         // discovery's first pass is done
     bool m_settingsPending = false;        // a find waits for the window
-    std::vector<std::string> m_languageKeys;
-    int m_languageIndex = -1;
     bool m_windowOnlyNoted = false;
+    int m_language = -1;
 };
 
 }  // namespace warden

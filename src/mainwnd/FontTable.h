@@ -43,4 +43,21 @@ inline constexpr std::array<LanguageFace, 4> kLanguageFaces = {{
 }};
 inline constexpr std::string_view kOtherLanguageFace = "Verdana Unicode MS";
 
+// The face of language `index`: its own (0, 1, 2, 15) or the shared one.
+constexpr std::string_view FaceOfLanguage(int index) {
+    for (const LanguageFace& row : kLanguageFaces) {
+        if (row.languageIndex == index) return row.face;
+    }
+    return kOtherLanguageFace;
+}
+constexpr bool HasOwnFace(int index) {
+    return FaceOfLanguage(index) != kOtherLanguageFace;
+}
+
+// Switching from `current` (-1: nothing applied yet) to `next` builds the
+// fonts anew unless both use the shared face.
+constexpr bool FontsChange(int current, int next) {
+    return current < 0 || HasOwnFace(current) || HasOwnFace(next);
+}
+
 }  // namespace warden::mainwnd

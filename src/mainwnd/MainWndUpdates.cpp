@@ -97,8 +97,9 @@ void CMainWnd::OpenSettings(bool centred) {
     options.scale = m_scale;
     options.centred = centred;
     options.rows = UpdateRows();
-    options.languageKeys = m_languageKeys;
-    options.languageIndex = m_languageIndex;
+    LanguageChoices languages = GetLanguageChoices();
+    options.languageKeys = std::move(languages.keys);
+    options.languageIndex = languages.current;
     options.endpoint = m_updateEndpoint;
     CSetWnd::Open(GetHWND(), std::move(options));
 }

@@ -10,6 +10,7 @@
 #include "platform/Folders.h"
 #include "ui/Host.h"
 #include "widgets/CMsgWnd.h"
+#include "widgets/ExportFile.h"
 
 namespace warden::profilecommands {
 
@@ -47,17 +48,19 @@ bool Succeeded(CMainWnd& window, const ProfileOutcome& outcome) {
     return false;
 }
 
-// The chosen file, or nothing when the dialog was cancelled.
-std::optional<std::filesystem::path> ChooseFile(CMainWnd& window, bool save,
-                                                const std::string& suggestedName) {
-    Host* host = GetHost();
-    if (host == nullptr) return std::nullopt;
+FileDialogRequest FileRequest(CMainWnd& window, const std::string& suggestedName) {
     FileDialogRequest request;
-    request.save = save;
     request.fileName = suggestedName;
     request.filters = {{std::string(kFilterText), std::string(kFilterPatterns)}};
     request.owner = window.GetHWND();
-    const std::optional<std::string> path = host->ShowFileDialog(request);
+    return request;
+}
+
+// The chosen profile to import, or nothing when the dialog was cancelled.
+std::optional<std::filesystem::path> ChooseImportFile(CMainWnd& window) {
+    Host* host = GetHost();
+    if (host == nullptr) return std::nullopt;
+    const std::optional<std::string> path = host->ShowFileDialog(FileRequest(window, {}));
     if (!path || path->empty()) return std::nullopt;
     return std::filesystem::path(*path);
 }
@@ -130,7 +133,7 @@ void RestoreFactory(CNotifyRouter& router, TNotifyUI&, int) {
 void Import(CNotifyRouter& router, TNotifyUI&, int) {
     CDeviceProfileUI* strip = LoadedStrip(router);
     if (strip == nullptr) return;
-    const auto file = ChooseFile(router.Window(), false, {});
+    const auto file = ChooseImportFile(router.Window());
     if (file && strip == LoadedStrip(router))
         Succeeded(router.Window(), strip->ImportProfile(*file));
 }
@@ -138,7 +141,8 @@ void Import(CNotifyRouter& router, TNotifyUI&, int) {
 void Export(CNotifyRouter& router, TNotifyUI&, int) {
     CDeviceProfileUI* strip = LoadedStrip(router);
     if (strip == nullptr) return;
-    const auto file = ChooseFile(router.Window(), true, ExportName(*strip));
+    const auto file = ChooseExportFile(FileRequest(router.Window(), ExportName(*strip)),
+                                       kExportExtension, router.Window().GetScale());
     if (file && strip == LoadedStrip(router))
         Succeeded(router.Window(), strip->ExportProfile(*file));
 }

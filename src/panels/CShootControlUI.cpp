@@ -10,6 +10,8 @@
 #include "ui/controls/CEditUI.h"
 #include "ui/controls/COptionUI.h"
 #include "ui/controls/CTabLayoutUI.h"
+#include "widgets/CMsgWnd.h"
+#include "widgets/ExportFile.h"
 
 namespace warden {
 namespace {
@@ -22,6 +24,8 @@ constexpr int kMaxDelay = 65535;
 // Linux file dialogs match case-sensitively: offer both spellings.
 const std::vector<std::pair<std::string, std::string>> kShootFilter{
     {"Shoot Files(*.shoot)", "*.shoot *.Shoot"}};
+constexpr std::string_view kShootExtension = ".shoot";
+constexpr std::string_view kImportQuestion = "shoot_import_question";
 
 int EditValue(const CEditUI* edit, int maximum) {
     if (edit == nullptr) return 0;
@@ -165,17 +169,29 @@ void CShootControlUI::ImportGunFromDialog() {
     if (host == nullptr) return;
     FileDialogRequest request;
     request.filters = kShootFilter;
-    if (const auto path = host->ShowFileDialog(request); path && !path->empty()) ImportGun(*path);
+    int scale = 96;
+    if (m_pManager != nullptr) {
+        request.owner = m_pManager->GetPaintWindowHandle();
+        scale = m_pManager->GetDPI();
+    }
+    const auto path = host->ShowFileDialog(request);
+    if (!path || path->empty()) return;
+    // The import replaces the selected gun's pattern: only when confirmed.
+    if (CMsgWnd::MessageBox(request.owner, "", kImportQuestion, scale, true,
+                            CMsgWnd::Buttons::ConfirmCancel) == 1)
+        ImportGun(*path);
 }
 
 void CShootControlUI::ExportGunFromDialog() {
-    Host* host = GetHost();
-    if (host == nullptr) return;
     FileDialogRequest request;
-    request.save = true;
     request.filters = kShootFilter;
     request.fileName = GunFileName(m_gun);
-    if (const auto path = host->ShowFileDialog(request); path && !path->empty()) ExportGun(*path);
+    int scale = 96;
+    if (m_pManager != nullptr) {
+        request.owner = m_pManager->GetPaintWindowHandle();
+        scale = m_pManager->GetDPI();
+    }
+    if (const auto path = ChooseExportFile(request, kShootExtension, scale)) ExportGun(*path);
 }
 
 int CShootControlUI::StoreToDevice() {

@@ -1,10 +1,14 @@
 #include "platform/JsonFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <ctime>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -20,9 +24,6 @@ namespace warden {
 namespace fs = std::filesystem;
 namespace {
 
-// Settings files are a few hundred kilobytes at most; anything far beyond is
-// not ours and would only cost memory.
-constexpr uintmax_t kMaxJsonFileBytes = 64u * 1024u * 1024u;
 // Our files nest five levels deep; the parser recurses per level.
 constexpr int kMaxJsonDepth = 256;
 
@@ -225,23 +226,69 @@ private:
     bool m_indented = true;
 };
 
+// Reads at most `maxBytes` + 1 bytes of a regular file into `out`; false
+// with errno set otherwise. The open never blocks (a FIFO without writer)
+// and never takes a terminal as the process's own.
+bool ReadRegularFile(const fs::path& path, uintmax_t maxBytes, std::string& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0;
+    if (ok && !S_ISREG(info.st_mode)) {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+        ok = false;
+    }
+    std::string text;
+    if (ok && static_cast<uintmax_t>(info.st_size) > maxBytes) {
+        errno = EFBIG;
+        ok = false;
+    }
+    if (ok) text.resize(static_cast<size_t>(info.st_size) + 1);
+    size_t used = 0;
+    // The size may change while we read: read to the end, one byte past the cap at most.
+    while (ok) {
+        if (used == text.size()) {
+            if (text.size() > maxBytes) break;
+            text.resize(std::min<uintmax_t>(maxBytes + 1, text.size() * 2 + 4096));
+        }
+        const ssize_t got = ::read(fd, text.data() + used, text.size() - used);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) ok = false;
+        if (got <= 0) break;
+        used += static_cast<size_t>(got);
+    }
+    const int readError = errno;
+    ::close(fd);
+    errno = readError;
+    if (!ok) return false;
+    if (used > maxBytes) {
+        errno = EFBIG;
+        return false;
+    }
+    text.resize(used);
+    out = std::move(text);
+    errno = 0;
+    return true;
+}
+
 }  // namespace
 
 bool FileReadable(const fs::path& path) {
-    return FileWrites().Pending(path).has_value() || std::ifstream(path).good();
+    if (FileWrites().Pending(path).has_value()) return true;
+    // Never an open: opening a FIFO without a writer would block.
+    std::error_code error;
+    return fs::is_regular_file(path, error) && ::access(path.c_str(), R_OK) == 0;
 }
 
-std::string readjsonFile(const fs::path& path) {
-    if (std::optional<std::string> newest = FileWrites().Pending(path)) return std::move(*newest);
-    std::error_code error;
-    const uintmax_t size = fs::file_size(path, error);
-    if (!error && size > kMaxJsonFileBytes) {
-        Trace("readjsonFile: %s is too large (%ju bytes)\n", path.c_str(), size);
+std::string readjsonFile(const fs::path& path, uintmax_t maxBytes) {
+    if (std::optional<std::string> newest = FileWrites().Pending(path)) {
+        if (newest->size() <= maxBytes) return std::move(*newest);
+        Trace("readjsonFile: %s is too large (%zu bytes)\n", path.c_str(), newest->size());
         return {};
     }
     std::string text;
     errno = 0;
-    const bool ok = ReadWholeFile(path, text);
+    const bool ok = ReadRegularFile(path, maxBytes, text);
     Trace("readjsonFile 错误吗：：%d\n", ok ? 0 : errno);
     if (!ok) return {};
     return text;

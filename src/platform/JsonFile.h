@@ -5,17 +5,28 @@
 
 #include <json/json.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
 namespace warden {
 
-// The whole content of the file as bytes; an empty string when the file
-// cannot be opened or read (or is implausibly large for a settings file).
-// A content queued for the file and not yet on disk is the file's content.
-std::string readjsonFile(const std::filesystem::path& path);
+// The largest file any JSON read takes: settings files are a few hundred
+// kilobytes at most; anything far beyond is not ours and would only cost memory.
+inline constexpr uintmax_t kMaxJsonFileBytes = 64u * 1024u * 1024u;
+// The largest file a user imports (a profile, macro or gun): ours are far
+// smaller, and an import runs on the UI thread.
+inline constexpr uintmax_t kMaxImportBytes = 1024u * 1024u;
 
-// True when the file can be read, counting a content queued for it.
+// The whole content of the file as bytes; an empty string when the file
+// cannot be opened or read, is not a regular file (a FIFO, a device, a
+// folder: refused at once, never waited on; a link to a regular file is
+// read), or holds more than `maxBytes` bytes. A content queued for the file
+// and not yet on disk is the file's content.
+std::string readjsonFile(const std::filesystem::path& path, uintmax_t maxBytes = kMaxJsonFileBytes);
+
+// True when the file is a readable regular file (links followed), counting a
+// content queued for it.
 bool FileReadable(const std::filesystem::path& path);
 
 // The parsed file (comments kept); a null value when the file is missing,

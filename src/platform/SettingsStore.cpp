@@ -2,6 +2,7 @@
 
 #include <json/json.h>
 
+#include <atomic>
 #include <mutex>
 #include <system_error>
 
@@ -13,6 +14,7 @@ namespace warden {
 namespace {
 
 std::mutex g_mutex;
+std::atomic<SettingsStore*> g_userOverride{nullptr};
 
 // The stored object; null when the file exists but holds no JSON object (or
 // cannot be read), an empty object when there is no file or it is empty.
@@ -53,8 +55,16 @@ Json::Value Lookup(const std::filesystem::path& file, const std::string& name) {
 }  // namespace
 
 SettingsStore& SettingsStore::User() {
+    if (SettingsStore* redirected = g_userOverride.load()) return *redirected;
     static SettingsStore store(folders::ConfigFolder() / "settings.json");
     return store;
+}
+
+ScopedUserSettings::ScopedUserSettings(std::filesystem::path file)
+    : m_store(std::move(file)), m_previous(g_userOverride.exchange(&m_store)) {}
+
+ScopedUserSettings::~ScopedUserSettings() {
+    g_userOverride = m_previous;
 }
 
 SettingsStore::SettingsStore(std::filesystem::path file) : m_file(std::move(file)) {}

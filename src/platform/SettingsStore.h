@@ -37,4 +37,19 @@ private:
     std::filesystem::path m_file;
 };
 
+// Points SettingsStore::User() at `file` for the guard's scope (tests: the
+// user's store is made once per process from the environment). Not for use
+// while other threads read the settings.
+class ScopedUserSettings {
+public:
+    explicit ScopedUserSettings(std::filesystem::path file);
+    ~ScopedUserSettings();
+    ScopedUserSettings(const ScopedUserSettings&) = delete;
+    ScopedUserSettings& operator=(const ScopedUserSettings&) = delete;
+
+private:
+    SettingsStore m_store;
+    SettingsStore* m_previous;
+};
+
 }  // namespace warden

@@ -250,10 +250,7 @@ ProfileOutcome ProfileStore::Reset() {
 
 ProfileOutcome ProfileStore::Import(const fs::path& source) {
     if (m_selected < 0) return {kNotAProfile};
-    std::error_code error;
-    const uintmax_t size = fs::file_size(source, error);
-    if (error || size > kMaxImportBytes) return {kUnreadable};
-    const std::string text = readjsonFile(source);
+    const std::string text = readjsonFile(source, kMaxImportBytes);
     if (text.empty()) return {kUnreadable};
     Json::Value content;
     if (!ParseJsonText(text, content) || !content.isObject()) return {kNotAProfile};

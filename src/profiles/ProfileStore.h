@@ -42,7 +42,6 @@ public:
     static constexpr const char* kExportInside = "profile_export_inside_text";
 
     static constexpr int kMaxNewProfiles = 50;
-    static constexpr uintmax_t kMaxImportBytes = 1024 * 1024;
     static constexpr size_t kMaxUUIDBytes = 200;
     static constexpr const char* kListFileName = "ProfileList.ini";
 

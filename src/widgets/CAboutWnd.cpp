@@ -29,9 +29,8 @@ bool CAboutWnd::Open(WindowHandle owner, std::string_view version) {
         return false;
     }
     g_open = handle;
-    if (CControlUI* label = about->m_pm.FindControl("software_ver_label")) {
-        label->SetText(about->ResolveText("software_rev_text") + std::string(version));
-    }
+    about->m_version = version;
+    about->ShowVersion();
     about->CenterWindow();
     about->ShowModal();
     g_open = 0;
@@ -55,6 +54,12 @@ std::string CAboutWnd::ResolveText(std::string_view key) {
     probe->SetResourceText(true);
     probe->SetText(key);
     return probe->GetText();
+}
+
+void CAboutWnd::ShowVersion() {
+    if (CControlUI* label = m_pm.FindControl("software_ver_label")) {
+        label->SetText(ResolveText("software_rev_text") + m_version);
+    }
 }
 
 void CAboutWnd::OnClick(TNotifyUI& msg) {
@@ -86,6 +91,7 @@ LResult CAboutWnd::HandleCustomMessage(uint32_t message, WParam wParam, LParam, 
     handled = false;
     if (message == kMsgLanguageChanged) {
         handled = true;
+        ShowVersion();
         m_pm.NeedUpdate();
         m_pm.Invalidate();
     } else if (message == WM_TIMER) {

@@ -36,12 +36,15 @@ private:
     CAboutWnd() = default;
     // The text of language key `key`, through the hidden "text_test" label.
     std::string ResolveText(std::string_view key);
+    // The version line in the current language.
+    void ShowVersion();
 
     CButtonUI* m_closeButton = nullptr;
     CButtonUI* m_maxButton = nullptr;
     CButtonUI* m_restoreButton = nullptr;
     CButtonUI* m_minButton = nullptr;
     CButtonUI* m_menuButton = nullptr;
+    std::string m_version;
 };
 
 }  // namespace warden

@@ -22,7 +22,9 @@
 #include "panels/CDeviceProfileUI.h"
 #include "panels/CLightControlUI.h"
 #include "panels/CShootControlUI.h"
+#include "platform/SettingsStore.h"
 #include "platform/hid/EmulatedHidBackend.h"
+#include "support/TempDir.h"
 #include "transport/DeviceIdOverrides.h"
 #include "ui/CControlFactory.h"
 #include "ui/CPaintManagerUI.h"
@@ -188,6 +190,9 @@ protected:
         });
     }
 
+    // The user's own settings file is never read or written by a test.
+    TempDir m_userConfig;
+    ScopedUserSettings m_userSettings{m_userConfig / "settings.json"};
     TestHost host;
     std::shared_ptr<EmulatedHidBackend> m_backend = std::make_shared<EmulatedHidBackend>();
     ScopedHidBackend m_scopedBackend{m_backend};

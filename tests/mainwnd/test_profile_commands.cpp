@@ -272,7 +272,7 @@ TEST_F(ProfileCommandsTest, ExportIntoTheProfileFolderIsRefusedInABox) {
     Asked asked;
     AnswerBoxWith("confirm_btn", asked);
     Press("device_export_btn");
-    EXPECT_EQ(asked.count, 1);
+    EXPECT_EQ(asked.count, 2) << "replacing the file asked, then the refusal";
     EXPECT_EQ(Snapshot(folder), before);
 }
 

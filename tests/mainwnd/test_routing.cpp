@@ -164,13 +164,11 @@ TEST_F(RoutingTest, AMissingTargetDoesNothingAndIsTracedOnce) {
     const uint32_t capture = RegisterWindowMessage(mainwnd::kHookMessages[0].name);
     const uint32_t macro = RegisterWindowMessage(mainwnd::kHookMessages[5].name);
     for (int i = 0; i < 3; ++i) {
-        m_window->SendMessage(capture, 0, 0);              // the page has no key panel
-        m_window->SendMessage(macro, 1, 2);                // nor a macro panel
-        m_window->SendMessage(kMsgLanguageChanged, 0, 0);  // no language list here
+        m_window->SendMessage(capture, 0, 0);  // the page has no key panel
+        m_window->SendMessage(macro, 1, 2);    // nor a macro panel
     }
     EXPECT_EQ(trace.Count("KeyPanelActions: not there"), 1u);
     EXPECT_EQ(trace.Count("MacroPanelActions: not there"), 1u);
-    EXPECT_EQ(trace.Count("language 0: not there"), 1u);
     EXPECT_TRUE(mouse->applied.empty());
 }
 

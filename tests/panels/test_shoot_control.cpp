@@ -16,6 +16,7 @@
 #include "ui/controls/CEditUI.h"
 #include "ui/controls/COptionUI.h"
 #include "ui/controls/CTabLayoutUI.h"
+#include "widgets/CMsgWnd.h"
 
 namespace warden {
 namespace {
@@ -87,7 +88,24 @@ class ShootControl : public UiTest {
 protected:
     ShootControl() {
         CPaintManagerUI::SetResourcePath(WARDEN_SOURCE_DIR "/data/skin/");
+        CResourceManager::GetInstance().LoadResource("res.xml");
         CResourceManager::GetInstance().LoadLanguage("lan_en.xml");
+        AnswerQuestionsWith("confirm_btn");
+    }
+
+    // Every question box is answered with `button` and its text kept.
+    void AnswerQuestionsWith(const char* button) {
+        host.SetIdleHandler([this, button] {
+            for (TestHost::Window* native : host.Windows()) {
+                auto* box = dynamic_cast<CMsgWnd*>(&native->client);
+                if (box == nullptr) continue;
+                m_questions.push_back(box->GetPaintManager().FindControl("MessageText")->GetText());
+                RecordingPainter painter;
+                host.Paint(*box, painter);
+                const Rect& rc = box->GetPaintManager().FindControl(button)->GetPos();
+                host.Click(*box, {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+            }
+        });
     }
 
     void SetUp() override { OpenPanel(); }
@@ -149,6 +167,7 @@ protected:
     std::unique_ptr<PanelWindow> m_window;
     CShootControlUI* m_panel = nullptr;
     std::vector<std::string> m_messages;
+    std::vector<std::string> m_questions;
 };
 
 TEST_F(ShootControl, AFreshFolderGetsTheFourDefaultGuns) {
@@ -273,6 +292,21 @@ TEST_F(ShootControl, TheRoutingReachesThePanelThroughItsActions) {
     EXPECT_EQ(routed->OnPanelAction(PanelAction::MacroAdd, 0, {}), 0);
 }
 
+TEST_F(ShootControl, ADeclinedImportLeavesTheGun) {
+    const fs::path out = m_user.Path() / "other.shoot";
+    Click("shoot_gun_op_1");
+    host.QueueFileDialogAnswer(out.string());
+    Click("shootdate_export_btn");
+    Click("shoot_gun_op_0");
+    const std::string before = GunFile(0);
+    AnswerQuestionsWith("cancel_btn");
+    host.QueueFileDialogAnswer(out.string());
+    Click("shootdate_import_btn");
+    EXPECT_EQ(m_questions, std::vector<std::string>{
+                               "Replace the selected gun's pattern with the imported one?"});
+    EXPECT_EQ(GunFile(0), before);
+}
+
 TEST_F(ShootControl, ImportRefusesAFileThatIsNotAGun) {
     const fs::path text = m_user.Path() / "notes.shoot";
     ASSERT_TRUE(WriteFileAtomic(text, "hello"));
@@ -303,9 +337,11 @@ TEST_F(ShootControl, ImportAndExportCopyTheSelectedGun) {
     Click("shootdate_import_btn");
     EXPECT_EQ(GunFile(2), exported);
     EXPECT_EQ(Text("bullet_y_eidt"), std::to_string(LoadBullet(kDefaults, 0, 0).y));
+    EXPECT_EQ(m_questions.size(), 1u) << "the import asked first";
     host.QueueFileDialogAnswer(std::nullopt);  // cancelled: nothing changes
     Click("shootdate_import_btn");
     EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(m_questions.size(), 1u);
     host.QueueFileDialogAnswer((m_user.Path() / "no" / "such.shoot").string());
     Click("shootdate_export_btn");
     EXPECT_EQ(m_messages, std::vector<std::string>{"shoot_export_failed"});

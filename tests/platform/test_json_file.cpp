@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <memory>
 #include <regex>
@@ -27,6 +28,30 @@ TEST(JsonFile, ReadsWholeFileAndTracesTheOpenResult) {
     traces.Clear();
     EXPECT_EQ(readjsonFile(dir / "missing.json"), "");
     EXPECT_TRUE(traces.Contains("readjsonFile 错误吗：：2\n"));  // ENOENT
+}
+
+// What is not a regular file, or is larger than the cap, is refused at once:
+// a FIFO without a writer would block a plain open, /dev/zero never ends.
+TEST(JsonFile, ReadsOnlyRegularFilesUpToTheCap) {
+    TempDir dir;
+    constexpr uintmax_t kCap = 1000;
+    WriteText(dir / "cap.json", std::string(kCap, ' '));
+    WriteText(dir / "over.json", std::string(kCap + 1, ' '));
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir / "folder");
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.json");
+    std::filesystem::create_symlink(dir / "cap.json", dir / "link.json");
+    struct Case {
+        const char* name;
+        bool regular;
+        bool read;
+    };
+    for (const Case& c : {Case{"fifo", false, false}, Case{"zero.json", false, false},
+                          Case{"folder", false, false}, Case{"over.json", true, false},
+                          Case{"cap.json", true, true}, Case{"link.json", true, true}}) {
+        EXPECT_EQ(readjsonFile(dir / c.name, kCap).size(), c.read ? kCap : 0u) << c.name;
+        EXPECT_EQ(FileReadable(dir / c.name), c.regular) << c.name;
+    }
 }
 
 TEST(JsonFile, UnusableFilesReadAsNull) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <vector>
@@ -22,6 +23,27 @@ TEST(SettingsStore, ValuesSurviveANewStoreOnTheSameFile) {
     EXPECT_EQ(reopened.GetString("LANGUAGE"), "lan_cn.xml");
     EXPECT_EQ(reopened.GetInt("Background"), 3);
     EXPECT_EQ(reopened.GetString("Missing"), std::nullopt);
+}
+
+// A FIFO in place of the file would block a plain open for ever: it reads
+// as unreadable at once, and a write keeps it aside instead of writing into it.
+TEST(SettingsStore, AFifoInPlaceOfTheFileIsRefusedAtOnce) {
+    test::TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "settings.json").c_str(), 0600), 0);
+    SettingsStore store(dir / "settings.json");
+    EXPECT_EQ(store.GetString("LANGUAGE"), std::nullopt);
+    EXPECT_TRUE(store.SetString("LANGUAGE", "1033"));
+    EXPECT_EQ(store.GetString("LANGUAGE"), "1033");
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "settings.json"));
+}
+
+TEST(SettingsStore, ScopedUserSettingsRedirectsTheUsersStore) {
+    test::TempDir dir;
+    {
+        ScopedUserSettings redirected(dir / "settings.json");
+        EXPECT_EQ(SettingsStore::User().File(), dir / "settings.json");
+    }
+    EXPECT_NE(SettingsStore::User().File(), dir / "settings.json");
 }
 
 TEST(SettingsStore, WrongTypesReadAsAbsent) {

@@ -159,8 +159,11 @@ std::optional<std::string> QtHost::ShowFileDialog(const FileDialogRequest& reque
                                 : start + "/" + ToQString(request.fileName);
     }
     const QString filter = FilterText(request.filters);
+    // The program asks before replacing a file itself, once it has added the
+    // kind's extension: Qt's prompt would see the name without it.
     const QString chosen =
-        request.save ? QFileDialog::getSaveFileName(owner, ToQString(request.title), start, filter)
+        request.save ? QFileDialog::getSaveFileName(owner, ToQString(request.title), start, filter,
+                                                    nullptr, QFileDialog::DontConfirmOverwrite)
                      : QFileDialog::getOpenFileName(owner, ToQString(request.title), start, filter);
     if (chosen.isEmpty()) return std::nullopt;
     return chosen.toStdString();

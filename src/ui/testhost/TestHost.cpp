@@ -188,6 +188,7 @@ bool TestHost::AddFontFile(const std::string& path) {
 
 std::optional<std::string> TestHost::ShowFileDialog(const FileDialogRequest& request) {
     m_dialogRequests.push_back(request);
+    if (m_dialogHook) m_dialogHook();
     if (m_dialogAnswers.empty()) return std::nullopt;
     auto answer = m_dialogAnswers.front();
     m_dialogAnswers.pop_front();

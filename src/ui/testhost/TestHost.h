@@ -151,6 +151,9 @@ public:
         m_dialogAnswers.push_back(std::move(answer));
     }
     const std::vector<FileDialogRequest>& FileDialogRequests() const { return m_dialogRequests; }
+    // Runs while each file dialog is open (as a real one, it may take the
+    // focus from the asking window).
+    void SetFileDialogHook(std::function<void()> hook) { m_dialogHook = std::move(hook); }
     Tray* GetTray() const { return m_tray; }
     void SetCursorPos(Point pt) { m_cursor = pt; }
     // The screen every window is on; windows are not told (send them
@@ -183,6 +186,7 @@ private:
     std::map<std::string, Size> m_fakeImages;
     std::string m_clipboard;
     std::deque<std::optional<std::string>> m_dialogAnswers;
+    std::function<void()> m_dialogHook;
     std::vector<FileDialogRequest> m_dialogRequests;
     Tray* m_tray = nullptr;
     Rect m_screen{0, 0, 1920, 1080};
