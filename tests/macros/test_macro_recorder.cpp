@@ -1,7 +1,6 @@
-#include "macros/MacroRecorder.h"
-
 #include <gtest/gtest.h>
 
+#include "macros/MacroRecorder.h"
 #include "platform/hook/HookMessages.h"
 
 namespace warden {
@@ -62,7 +61,8 @@ TEST(MacroRecorder, EachHandlerFiltersItsOwnRepeats) {
 
     // Buttons: the same message twice is dropped; back and forward differ.
     EXPECT_TRUE(recorder.TakeButton(4, hook::kXDown, 1));
-    EXPECT_EQ(*recorder.TakeButton(4, hook::kXDown, 2), (MacroEvent{kEventMouseButton, true, 16, 0}));
+    EXPECT_EQ(*recorder.TakeButton(4, hook::kXDown, 2),
+              (MacroEvent{kEventMouseButton, true, 16, 0}));
     EXPECT_FALSE(recorder.TakeButton(4, hook::kXDown, 2));
     EXPECT_FALSE(recorder.TakeButton(4, hook::kXDown, 3)) << "no such X button";
     EXPECT_FALSE(recorder.TakeButton(4, 522, 0)) << "the wheel is no button";
