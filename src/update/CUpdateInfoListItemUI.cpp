@@ -75,7 +75,7 @@ void CUpdateInfoListItemUI::DoInit() {
     m_check = FindAs<CCheckBoxUI>(*m_pManager, this, "check_name_select", "CheckBox");
     m_newVersion = FindAs<CLabelUI>(*m_pManager, this, "updateRev", "Label");
     m_oldVersion = FindAs<CLabelUI>(*m_pManager, this, "OldRev", "Label");
-    m_statusText = FindAs<CLabelUI>(*m_pManager, this, "update_status_text", "Label");
+    m_statusText = FindAs<CLabelUI>(*m_pManager, this, "update_status_label", "Label");
     m_progress = FindAs<CProgressUI>(*m_pManager, this, "update_status_ing", "Progress");
     m_progressValue = FindAs<CLabelUI>(*m_pManager, this, "update_progress_value", "Label");
     m_doneMark = m_pManager->FindSubControlByName(this, "update_status_ok");

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <pugixml.hpp>
@@ -30,13 +32,20 @@ std::set<std::string> FileKeys(const fs::path& file) {
     return keys;
 }
 
+// A glyph such as "+" or "←" on a resource-text button is shown as it is in
+// every language; only names are looked up.
+bool IsKey(const std::string& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](unsigned char c) { return std::isalpha(c) != 0; });
+}
+
 void CollectLayoutKeys(const pugi::xml_node node, const std::string& where,
                        std::map<std::string, std::string>& keys) {
     for (const pugi::xml_node child : node.children()) {
         if (child.attribute("resourcetext").as_bool()) {
             for (const char* attribute : {"text", "tooltip"}) {
                 const std::string key = child.attribute(attribute).value();
-                if (!key.empty()) keys.emplace(key, where);
+                if (IsKey(key)) keys.emplace(key, where);
             }
         }
         CollectLayoutKeys(child, where, keys);

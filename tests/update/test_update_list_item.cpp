@@ -46,7 +46,7 @@ TEST_F(UpdateListItem, EachStateShowsItsTextProgressMarkAndBox) {
     for (const Case& c : cases) {
         m_item->SetPercent(40);
         m_item->SetState(c.state);
-        EXPECT_EQ(m_owner->Manager().FindSubControlByName(m_item, "update_status_text")->GetText(),
+        EXPECT_EQ(m_owner->Manager().FindSubControlByName(m_item, "update_status_label")->GetText(),
                   c.text);
         EXPECT_EQ(Shown("update_status_ing"), c.progress) << c.state;
         EXPECT_EQ(Shown("update_progress_value"), c.progress) << c.state;

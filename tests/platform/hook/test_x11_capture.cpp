@@ -94,8 +94,13 @@ TEST_F(X11CaptureTest, UnansweringWindowLosesTheGrabAfterTheBound) {
     Key(kKeyA, true);
     target.WaitFor(1);
     EXPECT_FALSE(OtherCanGrab());
-    clock.Advance(kCaptureSendBoundMs);
-    ASSERT_TRUE(WaitUntilStopped());
+    // The target may start its wait only after the clock moved; moving it
+    // again until the capture gives up ends that wait too.
+    for (int i = 0; i < 1000 && m_capture->IsRunning(); ++i) {
+        clock.Advance(kCaptureSendBoundMs);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_FALSE(m_capture->IsRunning());
     EXPECT_TRUE(OtherCanGrab());
     Key(kKeyA, false);
 }
