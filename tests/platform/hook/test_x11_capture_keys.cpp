@@ -85,7 +85,9 @@ class X11CaptureDeathTest : public X11CaptureTest,
 
 TEST_P(X11CaptureDeathTest, AKilledCapturingProgramLeavesNoGrab) {
     int ready[2];
+    int go[2];  // the test has seen the grab: the child may die now
     ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -97,15 +99,21 @@ TEST_P(X11CaptureDeathTest, AKilledCapturingProgramLeavesNoGrab) {
         X11Capture capture(window, m_server.Display().c_str());
         const char started = capture.Start(target, HOOK_MODE_MACRO).Ok() ? 1 : 0;
         if (write(ready[1], &started, 1) != 1) _exit(4);
+        char proceed = 0;
+        if (read(go[0], &proceed, 1) != 1) _exit(5);
         if (GetParam().abort) std::abort();
         for (;;) pause();
     }
     close(ready[1]);
+    close(go[0]);
     char started = 0;
     ASSERT_EQ(read(ready[0], &started, 1), 1);
     close(ready[0]);
     ASSERT_EQ(started, 1);
     EXPECT_FALSE(OtherCanGrab()) << "the child holds the keyboard";
+    const char proceed = 1;
+    ASSERT_EQ(write(go[1], &proceed, 1), 1);
+    close(go[1]);
     if (!GetParam().abort) kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
