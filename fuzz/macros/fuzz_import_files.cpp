@@ -22,13 +22,23 @@ namespace {
 namespace fs = std::filesystem;
 using Snapshot = std::map<std::string, std::string>;
 
-fs::path Scratch() {
-    static const fs::path root = [] {
+// The process's own scratch folder, removed when the fuzzer exits.
+struct ScratchFolder {
+    ScratchFolder() {
         std::string pattern = (fs::temp_directory_path() / "fuzz_import_XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        return fs::path(pattern);
-    }();
-    return root;
+        path = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    fs::path path;
+};
+
+const fs::path& Scratch() {
+    static const ScratchFolder folder;
+    return folder.path;
 }
 
 Snapshot Take(const fs::path& folder) {

@@ -12,7 +12,6 @@
 #include "mainwnd/CMainWnd.h"
 #include "mainwnd/NotifyRouter.h"
 #include "platform/Folders.h"
-#include "ui/Host.h"
 #include "widgets/CMsgWnd.h"
 #include "widgets/ExportFile.h"
 
@@ -173,10 +172,8 @@ void Import(CNotifyRouter& router, TNotifyUI&, int) {
         Tell(router.Window(), kListFull);
         return;
     }
-    Host* host = GetHost();
-    const std::optional<std::string> file =
-        host != nullptr ? host->ShowFileDialog(FileRequest(router.Window(), {})) : std::nullopt;
-    if (!file || file->empty() || PageOf(router) != page) return;
+    const auto file = ChooseImportFile(FileRequest(router.Window(), {}));
+    if (!file || PageOf(router) != page) return;
     if (ImportMacro(folder, *file).empty()) {
         Tell(router.Window(), kImportRefused);
         return;
