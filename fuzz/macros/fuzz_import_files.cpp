@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -41,6 +42,13 @@ const fs::path& Scratch() {
     return folder.path;
 }
 
+// The fixture's own files need no atomic replacement (and its syncs).
+void Write(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out.flush()) std::abort();
+}
+
 Snapshot Take(const fs::path& folder) {
     Snapshot files;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
@@ -62,8 +70,8 @@ fs::path Seed(size_t macros) {
         list += std::string(i ? "," : "") + R"({"Guid":"m)" + n + R"(","MacroName":"macro_)" + n +
                 R"("})";
     }
-    if (!warden::WriteFileAtomic(warden::MacroListPath(folder), list + "]}")) std::abort();
-    if (!warden::WriteFileAtomic(warden::GunFilePath(folder, 0), R"({"Events":[]})")) std::abort();
+    Write(warden::MacroListPath(folder), list + "]}");
+    Write(warden::GunFilePath(folder, 0), R"({"Events":[]})");
     return folder;
 }
 
@@ -72,7 +80,7 @@ fs::path Seed(size_t macros) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const fs::path source = Scratch() / "picked.mac";
-    if (!warden::WriteFileAtomic(source, bytes)) std::abort();
+    Write(source, bytes);
 
     const size_t macros = size % 2 == 0 ? 2 : warden::kMaxMacros;
     fs::path folder = Seed(macros);
