@@ -7,6 +7,7 @@
 
 #include <map>
 
+#include "devices/COrmandelMouseDevice.h"
 #include "macros/MacroList.h"
 #include "platform/QueuedFileWriter.h"
 #include "profiles/ProfileStoreFixture.h"
@@ -248,6 +249,71 @@ TEST_F(MacroCommandsTest, ExportWritesTheSelectedMacroWithItsExtension) {
     const MacroListEntry entry = LoadMacroList(folder)[1];
     EXPECT_EQ(host.FileDialogRequests().back().fileName, entry.name + ".mac");
     EXPECT_EQ(ReadText(home.Path() / "foo.mac"), ReadText(MacroFilePath(folder, entry.guid)));
+}
+
+}  // namespace
+}  // namespace warden::test
+
+namespace warden::test {
+namespace {
+
+// The mouse's macro editor: its key list follows a deleted macro too.
+class MouseMacroCommandsTest : public KeyboardWindowFixture {
+protected:
+    void RegisterKinds(CControlFactory& factory) override {
+        factory.RegistControl("COrmandelMouseDevice", [] { return new COrmandelMouseDevice; });
+        factory.RegistControl("CMacroControlUI", [] { return new CMacroControlUI; });
+    }
+    void TearDown() override {
+        host.SetIdleHandler({});
+        KeyboardWindowFixture::TearDown();
+        CControlFactory::GetInstance()->UnregistControl("COrmandelMouseDevice");
+        CControlFactory::GetInstance()->UnregistControl("CMacroControlUI");
+    }
+
+    ScopedEnv programData{"WARDEN_DATA_DIR", WARDEN_SOURCE_DIR "/data"};
+};
+
+TEST_F(MouseMacroCommandsTest, DeletingTheFirstMacroMovesTheMouseKeysToTheDevice) {
+    CVirtualDevice& emulated = Plug(EmulatedKind::Mouse);
+    ASSERT_TRUE(EntryShown(kKindMouse));
+    auto* mouse = dynamic_cast<COrmandelMouseDevice*>(m_window->DevicesOfKind(kKindMouse).front());
+    ASSERT_NE(mouse, nullptr);
+    host.AdvanceTime(500);  // 1001: the mouse is read
+    ASSERT_TRUE(LongWritesSettled());
+    auto find = [&](const char* name) {
+        return m_window->GetPaintManager().FindSubControlByName(mouse, name);
+    };
+    static_cast<COptionUI*>(find("macro_Op_tab")->GetInterface("Option"))->Selected(true);
+    host.Pump();
+    auto* panel = static_cast<CMacroControlUI*>(
+        find("MacroControlItem")->GetInterface(CMacroControlUI::kClassName));
+    ASSERT_NE(panel, nullptr);
+    for (int i = 0; i < 2; ++i) ASSERT_FALSE(AddMacro(mouse->UserFolder()).empty());
+    panel->RefreshMacroList();
+    mouse->LoadPanelLists();
+    ASSERT_TRUE(panel->SelectMacro(0));
+    std::vector<KeyAssignmentRecord> keys = mouse->GetKeyList();
+    ASSERT_GT(keys.size(), 4u);
+    keys[3].kind = kAssignMacroPlayMode, keys[3].high = 1, keys[3].low = 0;
+    keys[4].kind = kAssignMacroPlayMode, keys[4].high = 0, keys[4].low = 0;
+    const KeyAssignmentRecord four = keys[4];
+    mouse->SetKeyList(keys);
+
+    AnswerMessageBoxes();
+    m_window->GetPaintManager().SendNotify(find("macro_btn_name_sub"), DUI_MSGTYPE_CLICK);
+    host.Pump();
+    EXPECT_EQ(shown.size(), 2u) << "both questions";
+    ASSERT_TRUE(PumpUntil([&] { return !mouse->IsLongWriteBusy(); }));
+    ASSERT_TRUE(LongWritesSettled());
+    EXPECT_EQ(LoadMacroList(mouse->UserFolder()).size(), 1u);
+    EXPECT_EQ(mouse->GetKeyList()[3].Assignment(), uint32_t{kAssignMacroPlayMode} << 16);
+    EXPECT_EQ(mouse->GetKeyList()[4].Assignment(), four.DefaultAssignment());
+    const std::vector<uint8_t> table = emulated.Firmware().KeyTable();
+    const size_t position = static_cast<size_t>(mouse->KeyPosition(3));
+    ASSERT_LT(3 * position + 2, table.size());
+    EXPECT_EQ(std::vector<uint8_t>(table.begin() + 3 * position, table.begin() + 3 * position + 3),
+              (std::vector<uint8_t>{kAssignMacroPlayMode, 0, 0}));
 }
 
 }  // namespace
