@@ -11,6 +11,7 @@
 #include "devices/IRoutedSettings.h"
 #include "macros/ShootPatterns.h"
 #include "mainwnd/CMainWnd.h"
+#include "mainwnd/MacroCommands.h"
 #include "mainwnd/MacroRoutes.h"
 #include "mainwnd/MainWndMessages.h"
 #include "mainwnd/NotifyRouter.h"
@@ -378,17 +379,11 @@ void KeyModifier(R& r, M&, int index) {
     r.RunPanelAction(kKeyActionsInterface, static_cast<int>(P::KeyApply));
 }
 
-// The store sequence of "key_butt_prosave": the profile is saved at once;
-// the macro image, then the key table, go on the device's I/O worker. The
-// outcome comes back as the device's long write (CMainWnd::OnLongWrite),
-// which shows a failure and disables the key panel's buttons on success.
+// "key_butt_prosave" (see macrocommands::WriteKeysAndMacros).
 void StoreKeysAndMacros(R& r, M&, int) {
     COrmandelUSBDevice* device = r.Selected();
     if (device == nullptr || !(Is(r, kKindKeyboard) || Is(r, kKindMouse))) return;
-    device->Save();
-    device->WriteProfile(
-        {kWriteMacros | kWriteKeys, true, r.Window().ScreenWidth(), r.Window().ScreenHeight()});
-    r.Window().EnableState(false, true);
+    macrocommands::WriteKeysAndMacros(r.Window(), *device);
 }
 
 void ShootValue(R& r, M& msg, int) {
@@ -471,6 +466,10 @@ constexpr auto kRouteTable = std::to_array<RouteRow>({
     Full(kClick, "macro_btn_starredio", macroroutes::Start),
     Full(kClick, "macro_btn_stopredio", macroroutes::Stop),
     Full(kClick, "macro_btn_name_add", Macro<P::MacroAdd>),
+    Full(kClick, "macro_btn_name_sub", macrocommands::Delete),
+    Full(kClick, "macro_btn_name_edit", macrocommands::Rename),
+    Full(kClick, "macro_btn_import", macrocommands::Import),
+    Full(kClick, "macro_btn_export", macrocommands::Export),
     Full(kClick, "macro_btn_save", Macro<P::MacroSave>),
     Full(kClick, "macro_btn_cancel", Macro<P::MacroCancel>),
     Full(kClick, "macro_btn_up", Macro<P::MacroMove, 0>),

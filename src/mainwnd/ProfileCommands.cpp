@@ -56,15 +56,6 @@ FileDialogRequest FileRequest(CMainWnd& window, const std::string& suggestedName
     return request;
 }
 
-// The chosen profile to import, or nothing when the dialog was cancelled.
-std::optional<std::filesystem::path> ChooseImportFile(CMainWnd& window) {
-    Host* host = GetHost();
-    if (host == nullptr) return std::nullopt;
-    const std::optional<std::string> path = host->ShowFileDialog(FileRequest(window, {}));
-    if (!path || path->empty()) return std::nullopt;
-    return std::filesystem::path(*path);
-}
-
 // The selected profile's name as an export file name, when it can be one.
 std::string ExportName(const CDeviceProfileUI& strip) {
     const ProfileStore& store = strip.Store();
@@ -133,7 +124,7 @@ void RestoreFactory(CNotifyRouter& router, TNotifyUI&, int) {
 void Import(CNotifyRouter& router, TNotifyUI&, int) {
     CDeviceProfileUI* strip = LoadedStrip(router);
     if (strip == nullptr) return;
-    const auto file = ChooseImportFile(router.Window());
+    const auto file = ChooseImportFile(FileRequest(router.Window(), {}));
     if (file && strip == LoadedStrip(router))
         Succeeded(router.Window(), strip->ImportProfile(*file));
 }

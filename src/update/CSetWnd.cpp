@@ -8,6 +8,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/Text.h"
 #include "platform/Trace.h"
+#include "ui/CResourceManager.h"
 #include "ui/MessageQueue.h"
 #include "ui/Messages.h"
 #include "ui/WindowMessageTarget.h"
@@ -20,6 +21,7 @@
 #include "update/CUpdateInfoListItemUI.h"
 #include "update/UpdateDownload.h"
 #include "update/UpdateTimeFile.h"
+#include "widgets/CMsgWnd.h"
 
 namespace warden {
 namespace {
@@ -29,6 +31,7 @@ constexpr uint32_t kStyle = 0x90000000u;
 constexpr uint32_t kExStyle = WS_EX_TOOLWINDOW;
 constexpr std::array<int, 7> kScales{48, 72, 96, 120, 144, 168, 192};
 constexpr const char* kUpdateCheckSetting = "updateCheck";
+constexpr const char* kAutostartBox = "autostart_option";
 
 WindowHandle g_open = 0;
 
@@ -46,6 +49,7 @@ CSetWnd::CSetWnd(SetWndOptions options) : m_options(std::move(options)) {
         m_options.opener = m_ownOpener.get();
     }
     if (m_options.settings == nullptr) m_options.settings = &SettingsStore::User();
+    if (!m_options.autostart) m_options.autostart = AutostartEntry::ForCurrentUser();
     if (m_options.downloadFolder.empty()) m_options.downloadFolder = UpdateDataFolder();
     if (m_options.updateTimeFile.empty()) {
         m_options.updateTimeFile = folders::UserDataFolder() / kUpdateTimeFileName;
@@ -126,6 +130,7 @@ void CSetWnd::Notify(TNotifyUI& msg) {
     } else if (msg.sType == DUI_MSGTYPE_SELECTCHANGED && sender != nullptr) {
         if (sender->GetName() == "check_name_select") OnItemCheckChanged();
         if (sender->GetName() == "update_check_option") OnUpdateCheckBox();
+        if (sender->GetName() == "autostart_option") OnAutostartBox();
     }
     WindowImplBase::Notify(msg);
 }
@@ -134,6 +139,9 @@ void CSetWnd::OnWindowInit() {
     FillLanguages();
     if (auto* box = dynamic_cast<CCheckBoxUI*>(m_pm.FindControl("update_check_option"))) {
         box->SetCheck(m_options.settings->GetInt(kUpdateCheckSetting).value_or(1) != 0, false);
+    }
+    if (auto* box = dynamic_cast<CCheckBoxUI*>(m_pm.FindControl(kAutostartBox))) {
+        box->SetCheck(m_options.autostart->IsEnabled(), false);
     }
     m_lastCheck = warden::LastCheckDate(m_options.updateTimeFile, m_options.today);
     BuildItems();
@@ -174,6 +182,20 @@ void CSetWnd::OnUpdateCheckBox() {
     if (!m_options.settings->SetInt(kUpdateCheckSetting, box->GetCheck() ? 1 : 0)) {
         Trace("settings.json: \"%s\" not stored\n", kUpdateCheckSetting);
     }
+}
+
+void CSetWnd::OnAutostartBox() {
+    auto* box = dynamic_cast<CCheckBoxUI*>(m_pm.FindControl(kAutostartBox));
+    if (box == nullptr) return;
+    const bool wanted = box->GetCheck();
+    const std::string reason = m_options.autostart->Set(wanted);
+    if (reason.empty()) return;
+    Trace("autostart entry not changed: %s\n", reason.c_str());
+    // Back to what is on disk, without asking for the change again.
+    box->SetCheck(!wanted, false);
+    const std::string text =
+        CResourceManager::GetInstance().GetText("setwnd_autostart_failed") + reason;
+    CMsgWnd::MessageBox(GetHWND(), "", text, m_scale, false, CMsgWnd::Buttons::ConfirmOnly);
 }
 
 void CSetWnd::OnClick(TNotifyUI& msg) {

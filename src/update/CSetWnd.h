@@ -1,10 +1,9 @@
 #pragma once
 // The settings window: the interface language, the background update check
-// box, and the update list with its downloads. One at a time, modal over the
-// main window. Nothing downloaded is ever run: a downloaded file's folder is
-// handed to the desktop, and a firmware tool the user starts from there
-// reports back through the settings relay message (forwarded by the main
-// window).
+// box, the start-at-login box, and the update list with its downloads. One at a time, modal over
+// the main window. Nothing downloaded is ever run: a downloaded file's folder is handed to the
+// desktop, and a firmware tool the user starts from there reports back through the settings relay
+// message (forwarded by the main window).
 //
 // Split by responsibility: CSetWnd.cpp (opening, controls, messages,
 // closing) and SetWndItems.cpp (the update list, the workers' reports, the
@@ -12,9 +11,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/AutostartEntry.h"
 #include "platform/FolderOpener.h"
 #include "platform/MessageTarget.h"
 #include "ui/WindowImplBase.h"
@@ -62,6 +63,9 @@ struct SetWndOptions {
     IFolderOpener* opener = nullptr;
     // Where "updateCheck" lives; null: the user's settings.json.
     SettingsStore* settings = nullptr;
+    // The start-at-login entry behind "autostart_option"; empty: this
+    // user's entry for the running program.
+    std::optional<AutostartEntry> autostart;
     // Empty: TodayText().
     std::string today;
     // Tests only: the certificate authority the update service is checked
@@ -114,6 +118,9 @@ private:
     void FillLanguages();
     void OnLanguagePicked(int index);
     void OnUpdateCheckBox();
+    // Writes or removes the autostart entry as the box now says; a failure
+    // puts the box back and tells the user why.
+    void OnAutostartBox();
     // True when the window may close now: no item is waiting for or in a
     // download.
     bool MayClose() const;

@@ -18,6 +18,14 @@ std::filesystem::path WithExtension(const std::filesystem::path& chosen,
     return target;
 }
 
+std::optional<std::filesystem::path> ChooseImportFile(const FileDialogRequest& request) {
+    Host* host = GetHost();
+    if (host == nullptr) return std::nullopt;
+    const std::optional<std::string> chosen = host->ShowFileDialog(request);
+    if (!chosen || chosen->empty()) return std::nullopt;
+    return std::filesystem::path(*chosen);
+}
+
 std::optional<std::filesystem::path> ChooseExportFile(FileDialogRequest request,
                                                       std::string_view extension, int scale) {
     Host* host = GetHost();

@@ -1,5 +1,5 @@
 #pragma once
-// The one way an export picks its file: the save dialog, the kind's
+// The one way an import or export picks its file. An export: the save dialog, the kind's
 // extension added when the name lacks it, and our own question before an
 // existing file is replaced (the dialog's own question saw the name before
 // the extension was added, so it is turned off).
@@ -27,5 +27,9 @@ std::filesystem::path WithExtension(const std::filesystem::path& chosen,
 // may be written then).
 std::optional<std::filesystem::path> ChooseExportFile(FileDialogRequest request,
                                                       std::string_view extension, int scale);
+
+// Shows the open dialog of `request`. The chosen file; nullopt when the
+// dialog was cancelled or gave an empty name.
+std::optional<std::filesystem::path> ChooseImportFile(const FileDialogRequest& request);
 
 }  // namespace warden

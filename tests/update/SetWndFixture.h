@@ -20,6 +20,7 @@
 #include "update/CSetWnd.h"
 #include "update/CUpdateInfoListItemUI.h"
 #include "update/UpdatePeer.h"
+#include "widgets/CMsgWnd.h"
 #include "widgets/SkinFixture.h"
 
 namespace warden::test {
@@ -60,6 +61,7 @@ protected:
         m_options.opener = &m_opener;
         m_options.settings = &m_settings;
         m_options.today = "2026-12-13";
+        m_options.autostart = AutostartEntry(m_folder / "config", "/opt/my apps/vdl-k42-warden");
         m_serve = [](const ReceivedRequest&) { return Answer(404, "no"); };
     }
 
@@ -68,6 +70,14 @@ protected:
     void Run(std::vector<SetWndStep> steps) {
         auto played = std::make_shared<bool>(false);
         m_host.SetIdleHandler([this, steps = std::move(steps), played] {
+            // A message box over the window is answered as a user would.
+            if (auto* box = FindOpen<CMsgWnd>()) {
+                RecordingPainter painter;
+                m_host.Paint(*box, painter);
+                m_boxTexts.push_back(box->GetPaintManager().FindControl("MessageText")->GetText());
+                ClickControl(*box, "confirm_btn");
+                return;
+            }
             CSetWnd* window = FindOpen<CSetWnd>();
             if (window == nullptr || *played) return;
             *played = true;
@@ -118,6 +128,8 @@ protected:
     LoopbackHttpServer m_server{
         [this](const ReceivedRequest& request) { return m_serve(request); }};
     SetWndOptions m_options;
+    // The texts of the message boxes answered while the window was open.
+    std::vector<std::string> m_boxTexts;
 };
 
 }  // namespace warden::test

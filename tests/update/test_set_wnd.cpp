@@ -6,7 +6,9 @@
 
 #include "platform/JsonFile.h"
 #include "platform/RegisteredMessages.h"
+#include "support/TextFiles.h"
 #include "ui/controls/CComboUI.h"
+#include "ui/controls/COptionUI.h"
 #include "update/SetWndFixture.h"
 #include "update/UpdateTimeFile.h"
 
@@ -59,6 +61,11 @@ protected:
 
     static bool StateIs(CSetWnd& window, size_t item, int state) {
         return window.Items().size() > item && ItemOf(window, item).GetState() == state;
+    }
+
+    static CCheckBoxUI& AutostartBox(CSetWnd& window) {
+        return *dynamic_cast<CCheckBoxUI*>(
+            window.GetPaintManager().FindControl("autostart_option"));
     }
 
     std::string m_mouseFile = "/files/m.bin";
@@ -252,6 +259,61 @@ TEST_F(SetWnd, OpensAtTheOwnersTopRightOrCentred) {
         EXPECT_EQ(placed.Width(), 630);
         EXPECT_EQ(placed.Height(), 500);
     }
+}
+
+// The start-at-login box against an autostart folder in a temporary config
+// home: it shows the entry, writes it, removes it, and when the folder
+// cannot be written says why and keeps what is on disk.
+TEST_F(SetWnd, TheStartAtLoginBoxWritesAndRemovesTheAutostartEntry) {
+    m_options.rows = {};
+    const std::filesystem::path entry =
+        m_folder / "config" / "autostart" / "vdl-k42-warden.desktop";
+    bool shownAtOpen = true;
+    bool afterOn = false;
+    std::string written;
+    bool afterOff = true;
+    Run({When([](CSetWnd&) { return true; },
+              [&](CSetWnd& w) {
+                  shownAtOpen = AutostartBox(w).GetCheck();
+                  ClickControl(w, "autostart_option");
+                  afterOn = AutostartBox(w).GetCheck();
+                  written = test::ReadText(entry);
+                  ClickControl(w, "autostart_option");
+                  afterOff = AutostartBox(w).GetCheck();
+              })});
+    EXPECT_FALSE(shownAtOpen);
+    EXPECT_TRUE(afterOn);
+    EXPECT_NE(written.find("\nExec=\"/opt/my apps/vdl-k42-warden\" --tray\n"), std::string::npos)
+        << written;
+    EXPECT_FALSE(afterOff);
+    EXPECT_FALSE(std::filesystem::exists(entry));
+    EXPECT_TRUE(m_boxTexts.empty());
+
+    // Reopened with the entry there, the box shows it.
+    ASSERT_EQ(m_options.autostart->Set(true), "");
+    Run({When([](CSetWnd&) { return true; },
+              [&](CSetWnd& w) { shownAtOpen = AutostartBox(w).GetCheck(); })});
+    EXPECT_TRUE(shownAtOpen);
+}
+
+TEST_F(SetWnd, AnUnwritableAutostartFolderIsSaidAndTheBoxStaysAsItWas) {
+    m_options.rows = {};
+    // A file where the autostart folder should be: nothing can be made
+    // below it, root or not.
+    std::filesystem::create_directories(m_folder / "config");
+    test::WriteText(m_folder / "config" / "autostart", "not a folder");
+    bool checked = true;
+    Run({When([](CSetWnd&) { return true; },
+              [&](CSetWnd& w) {
+                  ClickControl(w, "autostart_option");
+                  checked = AutostartBox(w).GetCheck();
+              })});
+    EXPECT_FALSE(checked);
+    ASSERT_EQ(m_boxTexts.size(), 1u);
+    EXPECT_TRUE(m_boxTexts[0].starts_with("Start at login could not be changed: "))
+        << m_boxTexts[0];
+    EXPECT_NE(m_boxTexts[0].find("autostart"), std::string::npos) << m_boxTexts[0];
+    EXPECT_EQ(test::ReadText(m_folder / "config" / "autostart"), "not a folder");
 }
 
 TEST_F(SetWnd, OnlyOneOpensAtATime) {

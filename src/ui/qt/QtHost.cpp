@@ -62,14 +62,9 @@ QtHost::~QtHost() {
 std::unique_ptr<NativeWindow> QtHost::CreateNativeWindow(NativeWindowClient& client,
                                                          const NativeWindowParams& params) {
     auto window = std::make_unique<QtNativeWindow>(client, params, nullptr);
-    // The owner is only a stacking hint: a Qt parent would delete this
+    // The owner is only a stacking relation: a Qt parent would delete this
     // window with its owner behind the library's back.
-    if (QtNativeWindow* owner = QtWindowOf(params.parent)) {
-        window->winId();
-        owner->winId();
-        if (window->windowHandle() != nullptr && owner->windowHandle() != nullptr)
-            window->windowHandle()->setTransientParent(owner->windowHandle());
-    }
+    window->SetOwner(QtWindowOf(params.parent));
     return window;
 }
 

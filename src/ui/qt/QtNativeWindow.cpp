@@ -111,6 +111,15 @@ QImage QtNativeWindow::Render() {
     return image;
 }
 
+void QtNativeWindow::SetOwner(QtNativeWindow* owner) {
+    m_owner = owner;
+    if (owner == nullptr) return;
+    winId();
+    owner->winId();
+    if (windowHandle() != nullptr && owner->windowHandle() != nullptr)
+        windowHandle()->setTransientParent(owner->windowHandle());
+}
+
 void QtNativeWindow::Show(bool show, bool activate) {
     if (!show) {
         hide();
@@ -120,7 +129,23 @@ void QtNativeWindow::Show(bool show, bool activate) {
         showNormal();
     else
         QWidget::show();
-    if (activate) Activate();
+    if (activate) {
+        Activate();
+    } else {
+        RaiseOwned();
+    }
+}
+
+QtNativeWindow* QtNativeWindow::RaiseOwned() {
+    QtNativeWindow* top = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* owned = dynamic_cast<QtNativeWindow*>(widget);
+        if (owned == nullptr || owned->m_owner != this || !owned->isVisible()) continue;
+        owned->raise();
+        QtNativeWindow* above = owned->RaiseOwned();
+        top = above != nullptr ? above : owned;
+    }
+    return top;
 }
 
 void QtNativeWindow::SetRect(const Rect& screenRect) {
@@ -139,12 +164,21 @@ void QtNativeWindow::SetTopmost(bool topmost) {
     const bool visible = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
     // Changing window flags hides a window; put it back as it was.
-    if (visible) QWidget::show();
+    if (visible) {
+        QWidget::show();
+        RaiseOwned();
+    }
 }
 
 void QtNativeWindow::Activate() {
     raise();
-    activateWindow();
+    QtNativeWindow* top = RaiseOwned();
+    // Disabled by its open dialog, the owner leaves the keyboard to it.
+    if (top != nullptr && !isEnabled()) {
+        top->activateWindow();
+    } else {
+        activateWindow();
+    }
 }
 
 void QtNativeWindow::Invalidate(const Rect& rect) {

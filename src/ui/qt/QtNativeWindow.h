@@ -28,6 +28,11 @@ public:
 
     NativeWindowClient& Client() const { return m_client; }
 
+    // The window this one belongs to (a dialog's main window): stacked
+    // below this one, whether or not a window manager keeps it so.
+    void SetOwner(QtNativeWindow* owner);
+    QtNativeWindow* Owner() const { return m_owner.data(); }
+
     // Lays out (through WM_SIZE) and paints the whole window into an image
     // of its current size, shown or not.
     QImage Render();
@@ -86,6 +91,11 @@ private:
     WParam MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) const;
     bool SendKey(QKeyEvent* event, bool down);
     void PaintFrame();
+    // Raises the visible windows owned by this one (and theirs) above it;
+    // returns the topmost of them, or null. A window manager does that for
+    // transient windows; on a bare X server a raised owner would hide its
+    // modal dialog and, disabled by it, take no input either.
+    QtNativeWindow* RaiseOwned();
     // Paints the library's window into m_buffer where `dirty` says.
     void PaintBuffer(const QRegion& dirty);
     // Copies `region` of m_buffer into the window's backing store image row
@@ -104,6 +114,7 @@ private:
     // What stays the same under the previews from frame to frame.
     QtPaintMemo m_memo;
     QPointer<QLineEdit> m_editor;
+    QPointer<QtNativeWindow> m_owner;
     bool m_painted = false;
     QRegion m_dirty;
     QTimer m_frameTimer;

@@ -259,6 +259,32 @@ TEST_F(QtHostTest, ClusteredInvalidationsPaintTheirBoundsOnce) {
     EXPECT_EQ(client.painted[0], (Rect{20, 20, 60, 60}));
 }
 
+// Bringing a window forward while its modal dialog is open must leave the
+// dialog on top with the keyboard: without a window manager nothing else
+// does, and the owner, disabled by the dialog, takes no input itself.
+TEST_F(QtHostTest, ADisabledOwnerBroughtForwardHandsActivationToItsDialog) {
+    RecordingClient ownerClient;
+    RecordingClient dialogClient;
+    auto owner = MakeWindow(ownerClient);
+    auto dialog = MakeWindow(dialogClient);
+    dialog->SetOwner(owner.get());
+    EXPECT_EQ(dialog->windowHandle()->transientParent(), owner->windowHandle());
+    owner->Show(true, true);
+    dialog->Show(true, true);
+    owner->SetEnabled(false);
+
+    owner->Activate();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), dialog.get());
+
+    // Without an open dialog the owner takes the keyboard itself.
+    dialog->Show(false, false);
+    owner->SetEnabled(true);
+    owner->Activate();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), owner.get());
+}
+
 TEST_F(QtHostTest, ClosingAsksTheLibraryInsteadOfClosing) {
     RecordingClient client;
     auto window = MakeWindow(client);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/AutostartEntry.h"
+#include "platform/AutostartEntry.h"
 #include "support/TempDir.h"
 #include "support/TextFiles.h"
 

@@ -1,4 +1,4 @@
-#include "app/AutostartEntry.h"
+#include "platform/AutostartEntry.h"
 
 #include <system_error>
 
