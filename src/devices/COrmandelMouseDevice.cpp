@@ -27,12 +27,14 @@ constexpr std::string_view kLogoTip = "logo";
 constexpr WaveShapes kWaveShapes{{1, 1, 7}, {1, 1, 7}};
 
 // The preview colour: red in the low byte, as every preview takes it.
-void Paint(CControlUI* control, const ZoneColour& zone) {
-    if (control == nullptr || !control->IsVisible()) return;
+// Returns whether the control is shown and took the colour.
+bool Paint(CControlUI* control, const ZoneColour& zone) {
+    if (control == nullptr || !control->IsVisible()) return false;
     auto* preview = static_cast<ILightPreview*>(control->GetInterface(kLightPreviewInterface));
-    if (preview == nullptr) return;
+    if (preview == nullptr) return false;
     const uint32_t colour = zone.red | (uint32_t{zone.green} << 8) | (uint32_t{zone.blue} << 16);
     preview->SetLightColor(colour, zone.level, true);
+    return true;
 }
 
 }  // namespace
@@ -150,11 +152,14 @@ void COrmandelMouseDevice::RunZonePass() {
 }
 
 void COrmandelMouseDevice::ShowLighting() {
+    bool shown = false;
     for (size_t n = 0; n < m_previewButtons.size(); ++n) {
-        Paint(m_previewButtons[n], m_engine.Zone(n));
+        shown = Paint(m_previewButtons[n], m_engine.Zone(n)) || shown;
     }
-    if (m_logoZone >= 0) Paint(m_logoButton, m_engine.Zone(static_cast<size_t>(m_logoZone)));
+    if (m_logoZone >= 0)
+        shown = Paint(m_logoButton, m_engine.Zone(static_cast<size_t>(m_logoZone))) || shown;
     COrmandelUSBDevice::ShowLighting();
+    if (shown) MarkPreviewInSight();
 }
 
 void COrmandelMouseDevice::StepEffect() {

@@ -63,10 +63,16 @@ void COrmandelUSBDevice::StepOff() {
 }
 
 void COrmandelUSBDevice::ShowLighting() {
-    if (m_lightOutput.load()) PaintZonePreviews();
+    m_previewInSight.store(m_lightOutput.load() && PaintZonePreviews());
 }
 
-void COrmandelUSBDevice::PaintZonePreviews() {
+void COrmandelUSBDevice::PreviewComesIntoSight() {
+    m_previewInSight.store(true);
+    NotePreviewChange();
+}
+
+bool COrmandelUSBDevice::PaintZonePreviews() {
+    bool painted = false;
     const size_t count = std::min(m_engine.ZoneCount(), m_zoneControls.size());
     for (size_t i = 0; i < count; ++i) {
         CControlUI* control = m_zoneControls[i];
@@ -79,7 +85,9 @@ void COrmandelUSBDevice::PaintZonePreviews() {
         const uint32_t colour =
             zone.red | (uint32_t{zone.green} << 8) | (uint32_t{zone.blue} << 16);
         preview->SetLightColor(colour, zone.level, true);
+        painted = true;
     }
+    return painted;
 }
 
 void COrmandelUSBDevice::SetZoneColour(int zone, uint32_t colour) {

@@ -77,7 +77,8 @@ public:
     virtual void StepFlashFour();
     virtual void StepOff();
     // When light output is enabled, hands every visible zone control its zone
-    // colour, level and light-on flag.
+    // colour, level and light-on flag. Notes whether any did (see
+    // MarkPreviewInSight).
     virtual void ShowLighting();
     // A zone outside the frame is ignored (Get gives 0). Any thread; a set
     // wakes the lighting thread so that the zone is delivered.
@@ -189,7 +190,9 @@ public:
     CControlUI* GetLightingPanel() const { return m_lightingPanel; }
     IPowerPanel* GetPowerPanel() const { return m_powerPanel; }
     bool IsLightOutputEnabled() const { return m_lightOutput.load(); }
-    void SetLightOutputEnabled(bool on) { m_lightOutput.store(on); }
+    void SetLightOutputEnabled(bool on) {
+        if (!m_lightOutput.exchange(on) && on) PreviewComesIntoSight();
+    }
     bool IsPreviewRefresh() const { return m_previewRefresh.load(); }
     void SetPreviewRefresh(bool on) { m_previewRefresh.store(on); }
     // Whether anybody can see the device's preview (its page selected, the
@@ -353,7 +356,14 @@ protected:
     // The first control of the page named `name`, or null.
     CControlUI* FindPageControl(std::string_view name);
     // The zone colours to the zone controls, whatever the light output flag.
-    void PaintZonePreviews();
+    // Returns whether a visible control took one.
+    bool PaintZonePreviews();
+    // A preview control shows a zone (the last look at the preview, UI
+    // thread). While none does (another tab of the page is shown), the
+    // lighting thread's steps do not wake the window; whatever brings a
+    // preview into sight calls PreviewComesIntoSight.
+    void MarkPreviewInSight() { m_previewInSight.store(true); }
+    void PreviewComesIntoSight();
     void SetDeviceKind(int kind) { m_deviceKind.store(kind); }
     // The kind's profile data, which Save, GetProfileFile, SetLightInfo and
     // TakeProfilePath work on; bound once by the kind's constructor.
@@ -434,6 +444,7 @@ private:
     std::atomic<bool> m_previewShown{true};
     std::atomic<uint64_t> m_previewChanges{0};
     std::atomic<bool> m_previewAsleep{false};
+    std::atomic<bool> m_previewInSight{true};
     std::atomic<int> m_notificationCounter{0};
     std::atomic<uint32_t> m_syncPasses{0};
     std::atomic<bool> m_lightingChanged{true};

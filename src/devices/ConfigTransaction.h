@@ -1,8 +1,10 @@
 #pragma once
 // One write transaction of a device: BeginConfig, the writes, EndConfig.
 // A transaction that was opened is always closed unless the device left
-// the bus, so a failed write never leaves the device in configuration
-// mode; in wireless mode every step first checks that the link is up.
+// the bus or stopped answering (the channel then holds light frames back
+// until a later transaction has closed it), so a failed write never leaves
+// the device in configuration mode; in wireless mode every step first
+// checks that the link is up.
 
 #include <functional>
 

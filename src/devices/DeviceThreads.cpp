@@ -168,7 +168,8 @@ uint32_t COrmandelUSBDevice::AdvanceLighting(uint32_t now, bool changed) {
             const uint32_t passes = animate ? std::clamp<uint32_t>(ticks, 1, kMaxCatchUpTicks) : 1;
             for (uint32_t i = 0; i < passes; ++i) RunZonePass();
         }
-        NotePreviewChange();
+        // Nobody sees a step while every preview control is on a hidden tab.
+        if (m_previewInSight.load()) NotePreviewChange();
     }
     if (animate) return std::max(kRenderIntervalMs, tickMs);
     if (still) return kInfinite;

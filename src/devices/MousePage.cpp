@@ -283,6 +283,8 @@ void COrmandelMouseDevice::SelectSettingsPage(int index) {
             tabs->SelectItem(index >= 0 && index < tabs->GetCount() ? index : 0);
         }
     }
+    // The light picture may have come into sight: show its zones now.
+    PreviewComesIntoSight();
     CControlUI* options = Find("mouse_option_layout");
     if (options == nullptr) return;
     const std::string chosen = "mouse_device_seting_option_" + std::to_string(index);

@@ -245,23 +245,31 @@ int CCommandChannel::RunSimple(uint8_t command) {
 int CCommandChannel::BeginConfig() {
     // Open before the request goes out: a light frame waiting for the I/O
     // lock then finds it open and stays out of the transaction.
-    m_transaction.store(true);
+    const bool leftOpen = m_transaction.exchange(true);
+    const bool answering = !m_unresponsive.load();
     const int result = RunSimple(kCmdBeginConfig);
-    // Nobody ends a transaction that did not begin.
-    if (result != kResultOk) m_transaction.store(false);
+    // Nobody ends a transaction that did not begin. One whose request went
+    // unanswered may have begun on the device, and one left open before
+    // stays open.
+    const bool unanswered = answering && m_unresponsive.load();
+    if (result != kResultOk && !unanswered && !leftOpen) m_transaction.store(false);
     return result;
 }
 
 int CCommandChannel::EndConfig() {
-    // Refused at once, pause included, when nothing would be sent.
-    if (!m_open.load() || m_unresponsive.load()) {
+    // Refused at once, pause included, when nothing would be sent. A device
+    // that stopped answering never gets this EndConfig and may still be in
+    // configuration mode when it answers again: the transaction stays open
+    // until a later EndConfig reaches it.
+    if (!m_open.load()) {
         m_transaction.store(false);
         return kResultNoReply;
     }
+    if (m_unresponsive.load()) return kResultNoReply;
     // The pause belongs to the transaction: the device is still storing.
     Sleep(kEndConfigPauseMs);
     const int result = RunSimple(kCmdEndConfig);
-    m_transaction.store(false);
+    if (!m_unresponsive.load()) m_transaction.store(false);
     return result;
 }
 

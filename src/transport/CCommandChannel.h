@@ -62,8 +62,10 @@ public:
     bool IsBusy() const { return m_busy.load() > 0; }
     // True from BeginConfig until EndConfig returned, its pause included
     // (also when BeginConfig's reply is awaited). No light frame goes out
-    // meanwhile. Ends too when BeginConfig fails or the channel closes or
-    // opens.
+    // meanwhile. Ends too when the device refuses BeginConfig or the channel
+    // closes or opens. When the device stops answering inside it (its
+    // EndConfig then never goes out), it stays open after MarkAnswered until
+    // an EndConfig reaches the device.
     bool InTransaction() const { return m_transaction.load(); }
 
     // --- Responsiveness ----------------------------------------------------

@@ -358,6 +358,34 @@ TEST_F(Mouse, AStillEffectLetsThePreviewSleepUntilTheNextChange) {
     m_device->AttachListEntry(nullptr);
 }
 
+// The light picture on the tab that is not shown: the lighting thread's
+// steps do not wake the window; the picture coming into sight does, and
+// its steps wake it again.
+TEST_F(Mouse, StepsOfAHiddenLightPictureLetThePreviewSleep) {
+    Connect();
+    test::RecordingListEntry entry;
+    m_device->AttachListEntry(&entry);
+    LightInfoRecord light = m_device->GetLightSettings();
+    light.selectItem = 2;  // breathing
+    m_device->SetLightInfo(light.Word1(), light.Word2(), light.Word3());
+    m_device->SelectSettingsPage(0);  // the key map
+    uint32_t now = 1000;
+    m_device->LightingPass(now);
+    m_device->ShowLighting();
+    ASSERT_TRUE(m_device->SleepPreviewUntilChange(m_device->PreviewChanges()));
+    const int wakes = entry.PreviewWakes();
+    m_device->LightingPass(now += 500);
+    EXPECT_EQ(entry.PreviewWakes(), wakes) << "nobody sees the step";
+
+    m_device->SelectSettingsPage(1);  // the light picture
+    EXPECT_EQ(entry.PreviewWakes(), wakes + 1);
+    m_device->ShowLighting();
+    ASSERT_TRUE(m_device->SleepPreviewUntilChange(m_device->PreviewChanges()));
+    m_device->LightingPass(now += 500);
+    EXPECT_EQ(entry.PreviewWakes(), wakes + 2) << "a step of the shown picture";
+    m_device->AttachListEntry(nullptr);
+}
+
 TEST_F(Mouse, PointerControlsApplyAtOnce) {
     Connect();
     m_device->SetPointerPrecision(false);

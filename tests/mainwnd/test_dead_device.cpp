@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "support/ClockDriver.h"
 #include "tests/mainwnd/KeyboardWindowFixture.h"
 
 namespace warden::test {
@@ -123,6 +124,32 @@ TEST_F(DeadDeviceTest, SilentAfterItsConnectionThePollsSkipIt) {
     const size_t resumed = KeyboardFirmware().FrameCountOf(kCmdReadStatus);
     Run(6000);  // connected again after 500 ms, polled 5 s later
     EXPECT_GT(KeyboardFirmware().FrameCountOf(kCmdReadStatus), resumed) << "polled again";
+}
+
+// The keyboard stops answering inside a settings write: it took BeginConfig
+// and the block, but its EndConfig never went out, so when it answers again
+// it is still in configuration mode. The light stream waits until the
+// transaction of its reconnection has ended.
+TEST_F(DeadDeviceTest, SilentInsideATransactionItGetsNoLightFrameUntilItsNextTransactionEnded) {
+    Run(1000);  // connected: the preview streams light
+    ASSERT_TRUE(LongWritesSettled());
+    ASSERT_TRUE(PumpUntil([&] { return KeyboardFirmware().FrameCountOf(kCmdStreamLight) > 0; }));
+
+    KeyboardFirmware().InjectFault(MakeFault(FaultKind::NoReply, kCmdWriteMemory));
+    test::RunPastTimeouts(host.Clock(), [&] { return keyboard->Send(0, 0, 0, 0, 0); });
+    ASSERT_TRUE(Channel().IsUnresponsive());
+    ASSERT_TRUE(KeyboardFirmware().InConfig()) << "its EndConfig never went out";
+
+    const size_t transactions = KeyboardFirmware().ConfigTransactions();
+    ASSERT_GT(virtualKeyboard->Notify(kNotification404Code), 0u);
+    ASSERT_TRUE(PumpUntil([&] { return KeyboardFirmware().ConfigTransactions() > transactions; }));
+    EXPECT_EQ(KeyboardFirmware().LightFramesInConfig(), 0u);
+    ASSERT_TRUE(LongWritesSettled());
+
+    const size_t streamed = KeyboardFirmware().FrameCountOf(kCmdStreamLight);
+    ASSERT_TRUE(PumpUntil([&] {
+        return KeyboardFirmware().FrameCountOf(kCmdStreamLight) > streamed;
+    })) << "the light stream goes on";
 }
 
 }  // namespace

@@ -221,7 +221,7 @@ TEST_F(CommandChannel, AnUnansweredCommandCostsOneTimeOutThenCommandsFailAtOnce)
               kResultNoReply);
     EXPECT_EQ(m_clock.TickCount() - start, kWiredTimeoutMs) << "no second read after a time-out";
     EXPECT_TRUE(m_channel.IsUnresponsive());
-    EXPECT_FALSE(m_channel.InTransaction());
+    EXPECT_TRUE(m_channel.InTransaction()) << "the device may have begun it";
 
     // Refused on this thread, without a frame and without waiting: a wait
     // would block for good, since nothing moves the clock here.
@@ -390,6 +390,43 @@ TEST_F(CommandChannel, LightFramesStayOutOfATransactionAndItsPause) {
 TEST_F(CommandChannel, ARefusedBeginConfigOpensNoTransaction) {
     Firmware().InjectFault(MakeFault(FaultKind::StatusFF, kCmdBeginConfig));
     EXPECT_EQ(m_channel.BeginConfig(), kResultStatusFF);
+    EXPECT_FALSE(m_channel.InTransaction());
+}
+
+// The device took BeginConfig and the write, then stopped answering: its
+// EndConfig never went out, so it is still in configuration mode when it
+// answers again. Light waits until an EndConfig reached it.
+TEST_F(CommandChannel, ATransactionCutShortBySilenceHoldsLightBackUntilTheNextOneEnded) {
+    Firmware().InjectFault(MakeFault(FaultKind::NoReply, kCmdWriteMemory));
+    ASSERT_EQ(m_channel.BeginConfig(), 1);
+    EXPECT_EQ(
+        test::RunPastTimeouts(m_clock, [&] { return m_channel.WriteMemory(Pattern(20, 0), 0); }),
+        kResultNoReply);
+    EXPECT_EQ(m_channel.EndConfig(), kResultNoReply);
+    ASSERT_TRUE(Firmware().InConfig());
+
+    ASSERT_TRUE(m_channel.MarkAnswered());
+    EXPECT_TRUE(m_channel.InTransaction());
+    size_t dropped = 0;
+    EXPECT_EQ(m_channel.StreamLight(Pattern(168, 0), &dropped), 1);
+    EXPECT_EQ(dropped, 3u) << "sent again once the device left configuration mode";
+    EXPECT_EQ(FramesOf(kCmdStreamLight).size(), 0u);
+
+    ASSERT_EQ(m_channel.BeginConfig(), 1);
+    ASSERT_EQ(m_channel.EndConfig(), 1);
+    EXPECT_FALSE(m_channel.InTransaction());
+    EXPECT_EQ(m_channel.StreamLight(Pattern(168, 0), &dropped), 1);
+    EXPECT_EQ(dropped, 0u);
+    EXPECT_EQ(Firmware().LightFramesInConfig(), 0u);
+}
+
+TEST_F(CommandChannel, BeginConfigRefusedToASilentChannelOpensNoTransaction) {
+    Firmware().SetAnswering(false);
+    std::array<uint8_t, 6> status{};
+    ASSERT_EQ(test::RunPastTimeouts(m_clock, [&] { return m_channel.ReadStatus(status, 0); }),
+              kResultNoReply);
+    EXPECT_EQ(m_channel.BeginConfig(), kResultNoReply) << "nothing sent";
+    EXPECT_EQ(m_channel.EndConfig(), kResultNoReply);
     EXPECT_FALSE(m_channel.InTransaction());
 }
 
