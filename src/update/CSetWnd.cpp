@@ -85,11 +85,7 @@ void CSetWnd::InitWindow() {
     auto button = [this](const char* name) {
         return dynamic_cast<CButtonUI*>(m_pm.FindControl(name));
     };
-    m_closeButton = button("closebtn");
-    m_maxButton = button("maxbtn");
-    m_restoreButton = button("restorebtn");
-    m_minButton = button("minbtn");
-    m_menuButton = button("menubtn");
+    m_title.Find(m_pm);
     m_laterButton = button("laterbtn");
     m_list = dynamic_cast<CListUI*>(m_pm.FindControl("device_update_list_info"));
     m_languages = dynamic_cast<CComboUI*>(m_pm.FindControl("Language_combox_info"));
@@ -202,14 +198,10 @@ void CSetWnd::OnClick(TNotifyUI& msg) {
     CControlUI* sender = msg.pSender;
     if (sender == nullptr) return;
     const std::string& name = sender->GetName();
-    if (sender == m_closeButton || sender == m_laterButton) {
+    if (sender == m_title.close || sender == m_laterButton) {
         TryClose(IDCANCEL);
-    } else if (sender == m_minButton) {
-        SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    } else if (sender == m_maxButton) {
-        SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-    } else if (sender == m_restoreButton) {
-        SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+    } else if (const WParam command = m_title.SystemCommandOf(sender)) {
+        SendMessage(WM_SYSCOMMAND, command, 0);
     } else if (EqualsNoCase(name, "set_in_update_wnd_btn")) {
         if (CControlUI* tip = m_pm.FindControl("update_tishi_layout")) tip->SetVisible(false);
         ResizeClient(m_pm.Scale(kWidth), m_pm.Scale(kHeight));

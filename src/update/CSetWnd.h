@@ -21,6 +21,7 @@
 #include "ui/WindowImplBase.h"
 #include "update/CUpdateChecker.h"
 #include "update/SetWndWork.h"
+#include "widgets/TitleButtons.h"
 
 namespace warden {
 
@@ -149,11 +150,7 @@ private:
     std::unique_ptr<MessageTarget> m_selfTarget;
     std::unique_ptr<SetWndWork> m_work;
     WindowHandle m_owner = 0;
-    CButtonUI* m_closeButton = nullptr;
-    CButtonUI* m_maxButton = nullptr;
-    CButtonUI* m_restoreButton = nullptr;
-    CButtonUI* m_minButton = nullptr;
-    CButtonUI* m_menuButton = nullptr;
+    TitleButtons m_title;
     CButtonUI* m_laterButton = nullptr;
     CListUI* m_list = nullptr;
     CComboUI* m_languages = nullptr;

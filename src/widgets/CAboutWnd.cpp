@@ -38,14 +38,7 @@ bool CAboutWnd::Open(WindowHandle owner, std::string_view version) {
 }
 
 void CAboutWnd::InitWindow() {
-    auto find = [this](const char* name) {
-        return dynamic_cast<CButtonUI*>(m_pm.FindControl(name));
-    };
-    m_closeButton = find("closebtn");
-    m_maxButton = find("maxbtn");
-    m_restoreButton = find("restorebtn");
-    m_minButton = find("minbtn");
-    m_menuButton = find("menubtn");
+    m_title.Find(m_pm);
 }
 
 std::string CAboutWnd::ResolveText(std::string_view key) {
@@ -65,14 +58,10 @@ void CAboutWnd::ShowVersion() {
 void CAboutWnd::OnClick(TNotifyUI& msg) {
     CControlUI* sender = msg.pSender;
     if (sender == nullptr) return;
-    if (sender == m_closeButton) {
+    if (sender == m_title.close) {
         Close(IDOK);
-    } else if (sender == m_minButton) {
-        SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    } else if (sender == m_maxButton) {
-        SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
-    } else if (sender == m_restoreButton) {
-        SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+    } else if (const WParam command = m_title.SystemCommandOf(sender)) {
+        SendMessage(WM_SYSCOMMAND, command, 0);
     }
     // "menubtn" and "homepage_btn" have nothing to do.
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "ui/WindowImplBase.h"
+#include "widgets/TitleButtons.h"
 
 namespace warden {
 
@@ -39,11 +40,7 @@ private:
     // The version line in the current language.
     void ShowVersion();
 
-    CButtonUI* m_closeButton = nullptr;
-    CButtonUI* m_maxButton = nullptr;
-    CButtonUI* m_restoreButton = nullptr;
-    CButtonUI* m_minButton = nullptr;
-    CButtonUI* m_menuButton = nullptr;
+    TitleButtons m_title;
     std::string m_version;
 };
 
