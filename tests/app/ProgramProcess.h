@@ -3,7 +3,9 @@
 // end-to-end tests.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -90,5 +92,24 @@ inline bool WaitUntil(const std::function<bool()>& condition, int seconds) {
     }
     return condition();
 }
+
+// A fresh home for each test's program runs: a temporary folder with the
+// runtime, config and data folders the environment points the program at.
+class ProgramHomeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/warden-program-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+        fs::create_directories(m_dir / "runtime");
+        m_env = {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + (m_dir / "runtime").string(),
+                 "XDG_CONFIG_HOME=" + (m_dir / "config").string(),
+                 "XDG_DATA_HOME=" + (m_dir / "data").string(), "WARDEN_TRACE=1"};
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    fs::path m_dir;
+    std::vector<std::string> m_env;
+};
 
 }  // namespace warden::test

@@ -34,19 +34,8 @@ void WriteJson(const fs::path& path, const QJsonObject& object) {
     std::ofstream(path, std::ios::binary) << QJsonDocument(object).toJson().toStdString();
 }
 
-class CliProgramTest : public ::testing::Test {
+class CliProgramTest : public warden::test::ProgramHomeTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/warden-cli-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        fs::create_directories(m_dir / "runtime");
-        m_env = {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + (m_dir / "runtime").string(),
-                 "XDG_CONFIG_HOME=" + (m_dir / "config").string(),
-                 "XDG_DATA_HOME=" + (m_dir / "data").string(), "WARDEN_TRACE=1"};
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
     fs::path MouseFolder() const { return m_dir / "data" / "VDL-K42 WARDEN" / "mouse"; }
 
     // The mouse's profiles: "Profile1" (selected) as the defaults, and
@@ -105,8 +94,6 @@ protected:
         return code;
     }
 
-    fs::path m_dir;
-    std::vector<std::string> m_env;
     std::string m_out;
     std::string m_err;
 };

@@ -30,22 +30,7 @@ using warden::test::Program;
 using warden::test::ReadFile;
 using warden::test::WaitUntil;
 
-class ProgramTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/warden-program-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        fs::create_directories(m_dir / "runtime");
-        m_env = {"QT_QPA_PLATFORM=offscreen", "XDG_RUNTIME_DIR=" + (m_dir / "runtime").string(),
-                 "XDG_CONFIG_HOME=" + (m_dir / "config").string(),
-                 "XDG_DATA_HOME=" + (m_dir / "data").string(), "WARDEN_TRACE=1"};
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
-    fs::path m_dir;
-    std::vector<std::string> m_env;
-};
+using ProgramTest = warden::test::ProgramHomeTest;
 
 bool Near(QColor actual, QColor expected, int tolerance = 24) {
     return std::abs(actual.red() - expected.red()) <= tolerance &&
