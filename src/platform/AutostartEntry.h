@@ -35,8 +35,8 @@ private:
     std::filesystem::path m_program;
 };
 
-// The entry's text: Exec is `program`, double-quoted and escaped as the
-// Desktop Entry Specification asks, then --tray. Empty when the path cannot
+// The entry's text: Exec is `program`, double-quoted and escaped as desktops
+// parse an Exec key, then --tray. Empty when the path cannot
 // be written in an Exec key (a control character in it).
 std::string AutostartEntryText(const std::filesystem::path& program);
 
