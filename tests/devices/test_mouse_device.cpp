@@ -44,6 +44,12 @@ protected:
         m_device->BindLayout();
         SetPointerSettings(m_pointer);
     }
+    // Selects effect row `item` (2 breathing, 3 static) as the panel does.
+    void SelectEffect(uint8_t item) {
+        LightInfoRecord light = m_device->GetLightSettings();
+        light.selectItem = item;
+        m_device->SetLightInfo(light.Word1(), light.Word2(), light.Word3());
+    }
     void TearDown() override { SetPointerSettings(nullptr); }
 
     CEmulatedFirmware& Firmware() { return m_mouse->Firmware(); }
@@ -327,17 +333,14 @@ TEST_F(Mouse, AStillEffectLetsThePreviewSleepUntilTheNextChange) {
     Connect();
     test::RecordingListEntry entry;
     m_device->AttachListEntry(&entry);
-    LightInfoRecord light = m_device->GetLightSettings();
-    light.selectItem = 2;  // breathing
-    m_device->SetLightInfo(light.Word1(), light.Word2(), light.Word3());
+    SelectEffect(2);  // breathing
     uint32_t now = 1000;
     m_device->LightingPass(now);
     uint64_t seen = m_device->PreviewChanges();
     m_device->LightingPass(now += 500);
     EXPECT_GT(m_device->PreviewChanges(), seen) << "breathing steps";
 
-    light.selectItem = 3;  // static
-    m_device->SetLightInfo(light.Word1(), light.Word2(), light.Word3());
+    SelectEffect(3);  // static
     EXPECT_EQ(m_device->LightingPass(now += 10), kInfinite);
     seen = m_device->PreviewChanges();
     EXPECT_EQ(m_device->LightingPass(now += 500), kInfinite);
@@ -365,9 +368,7 @@ TEST_F(Mouse, StepsOfAHiddenLightPictureLetThePreviewSleep) {
     Connect();
     test::RecordingListEntry entry;
     m_device->AttachListEntry(&entry);
-    LightInfoRecord light = m_device->GetLightSettings();
-    light.selectItem = 2;  // breathing
-    m_device->SetLightInfo(light.Word1(), light.Word2(), light.Word3());
+    SelectEffect(2);                  // breathing
     m_device->SelectSettingsPage(0);  // the key map
     uint32_t now = 1000;
     m_device->LightingPass(now);
